@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# One door to building dipole.
+#   ./build.sh run [ARGS...]  install what is missing, build, run the program
+#   ./build.sh test           install what is missing, build, run all tests
+#   ./build.sh sanitize       the tests again under AddressSanitizer + UBSan (build-asan/)
+#   ./build.sh bench          build and run the benchmarks (Release)
+set -euo pipefail
+cd "$(dirname "$0")"
+here=$(pwd)
+
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+          libsdl2-dev tmux xvfb xdotool x11-apps)
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}" >&2
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  run)
+    install_missing
+    build "$here/build" >&2
+    exec "$here/build/dipole" "$@"
+    ;;
+  test)
+    install_missing
+    build "$here/build"
+    ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+    ;;
+  sanitize)
+    install_missing
+    build "$here/build-asan" -DDIPOLE_SANITIZE=ON -DDIPOLE_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+    ;;
+  bench)
+    install_missing
+    build "$here/build"
+    for b in "$here"/build/bench/*_bench; do "$b" "$@"; done
+    ;;
+  *)
+    echo "usage: ./build.sh run|test|sanitize|bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,44 @@
+// One point of a sweep, exactly as the sweep loop computes it: the free-space solve with the
+// mode retry, the image coupling at spacing 2 * height, the impedance over ground. Shared by
+// the dialogue and the command-line faces so the rule exists once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/machine.h"
+#include "platform/real.h"
+#include "solver/complex.h"
+#include "solver/dipole.h"
+
+namespace dipole::driver {
+
+struct PointInput {
+  Real frequencyMHz = 0;
+  Real lengthMetres = 0;
+  Real radiusCm = 0;
+  Real height = 0;
+  Real wavelength = 0;          // 299.8 / frequencyMHz (single-precision 299.8)
+  solver::Complex groundReflection;
+};
+
+struct PointResult {
+  solver::FreeSpaceSolution freeSpace;
+  solver::Complex mutual;  // r12 + j x12 to the image
+  solver::Complex input;   // input impedance over ground
+  bool retryLimitReached = false;  // resistance still <= 0 at the mode bound
+};
+
+// The mode count a retry may reach before the point is given up (see README).
+constexpr int16_t kModeRetryLimit = 60;
+
+// Wavelength and ground reflection of a frequency, as the sweep computes them.
+Real WavelengthOf(Real frequencyMHz);
+
+// Solves one point from `modeCount`, raising it by one (calling onRetry after each raise)
+// while the free-space resistance is 0 or less, up to kModeRetryLimit.
+PointResult SolveSweepPoint(platform::Machine& machine, const PointInput& input,
+                            int16_t& modeCount, solver::CurrentArrays& currents,
+                            const std::function<void()>& onRetry);
+
+}  // namespace dipole::driver
