@@ -1,0 +1,41 @@
+// How the real face shows the graphics screen: an SDL window when a display is available,
+// otherwise braille cells in the terminal. The terminal's key wait drives it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/framebuffer.h"
+
+namespace dipole::platform {
+
+// The terminal as the braille view sees it.
+class TerminalOutput {
+ public:
+  virtual ~TerminalOutput() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual int Rows() const = 0;
+  virtual int Columns() const = 0;
+};
+
+class GraphicsView {
+ public:
+  virtual ~GraphicsView() = default;
+  // Puts the framebuffer on view (called when a key wait begins in a graphics mode, and on
+  // a terminal resize).
+  virtual void Show(const Framebuffer& pixels) = 0;
+  virtual void Hide() = 0;  // the text screen is back
+  // A descriptor that becomes readable when the view has events (-1: none; poll stdin only).
+  virtual int EventFd() const = 0;
+  // Handles pending events without blocking; true when a key was pressed in the view or the
+  // window was closed (both count as one key press).
+  virtual bool PumpEvents() = 0;
+  // True when the view draws into the terminal itself.
+  virtual bool UsesTerminal() const = 0;
+};
+
+// SDL2 window when a graphical display is available and SDL starts, braille otherwise.
+std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal);
+
+}  // namespace dipole::platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/framebuffer.h"
+
+namespace dipole::platform {
+
+// One image pixel per screen pixel, white on black, 8-bit greyscale. Written safely like
+// TextOutputFile (temporary beside the target, renamed); failure: RunTimeError naming path.
+void WritePng(const Framebuffer& pixels, const std::filesystem::path& path);
+
+}  // namespace dipole::platform
