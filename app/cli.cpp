@@ -1,0 +1,85 @@
+#include "app/cli.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/interactive.h"
+#include "app/options.h"
+#include "app/point_command.h"
+#include "platform/runtime_error.h"
+
+namespace dipole::app {
+
+namespace {
+
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] =
+    "usage: dipole                 the interactive program\n"
+    "       dipole point ...       one point, all results (dipole point --help)\n"
+    "       dipole --help | --version\n";
+
+struct Command {
+  const char* name;
+  int (*run)(const std::vector<std::string>&);
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"point", RunPointCommand, kPointUsage},
+};
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    try {
+      return RunInteractive();
+    } catch (const RunTimeError& error) {
+      std::cerr << "dipole: error " << error.number() << ": " << error.what() << "\n";
+      return kExitError;
+    }
+  }
+  const std::string& first = args.front();
+  if (first == "--help" || first == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--version") {
+    std::cout << "dipole " << DIPOLE_VERSION << "\n";
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (first != command.name) continue;
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (WantsHelp(rest)) {
+      std::cout << command.usage;
+      return 0;
+    }
+    try {
+      return command.run(rest);
+    } catch (const UsageError& error) {
+      std::cerr << "dipole " << command.name << ": " << error.what() << "\n" << command.usage;
+      return kExitUsage;
+    } catch (const RunTimeError& error) {
+      std::cerr << "dipole " << command.name << ": error " << error.number() << ": "
+                << error.what() << "\n";
+      return kExitError;
+    }
+  }
+  std::cerr << "dipole: unknown command '" << first << "'\n" << kUsage;
+  return kExitUsage;
+}
+
+}  // namespace dipole::app

@@ -1,0 +1,101 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace dipole::app {
+
+Options::Options(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                 const std::set<std::string>& flags) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + arg + "'");
+    std::string name = arg.substr(2);
+    std::optional<std::string> inlineValue;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (flags.count(name)) {
+      if (inlineValue) throw UsageError("option --" + name + " takes no value");
+      flags_.insert(name);
+      continue;
+    }
+    if (!valued.count(name)) throw UsageError("unknown option --" + name);
+    if (values_.count(name)) throw UsageError("option --" + name + " given twice");
+    if (inlineValue) {
+      values_[name] = *inlineValue;
+    } else {
+      if (i + 1 >= args.size()) throw UsageError("option --" + name + " needs a value");
+      values_[name] = args[++i];
+    }
+  }
+}
+
+bool Options::Has(const std::string& name) const {
+  return flags_.count(name) != 0 || values_.count(name) != 0;
+}
+
+std::string Options::Text(const std::string& name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) throw UsageError("missing option --" + name);
+  return it->second;
+}
+
+std::optional<std::string> Options::OptionalText(const std::string& name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+Real Options::Number(const std::string& name) const {
+  return ParseNumberArgument(Text(name), "--" + name);
+}
+
+std::optional<Real> Options::OptionalNumber(const std::string& name) const {
+  auto text = OptionalText(name);
+  if (!text) return std::nullopt;
+  return ParseNumberArgument(*text, "--" + name);
+}
+
+std::vector<Real> Options::NumberList(const std::string& name, std::size_t minCount,
+                                      std::size_t maxCount) const {
+  std::string text = Text(name);
+  std::vector<Real> values;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t comma = text.find(',', start);
+    values.push_back(ParseNumberArgument(text.substr(start, comma - start), "--" + name));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (values.size() < minCount || values.size() > maxCount) {
+    std::string expected = std::to_string(minCount);
+    if (maxCount > minCount) expected += " or " + std::to_string(maxCount);
+    throw UsageError("--" + name + " needs " + expected + " comma-separated numbers, got " +
+                     std::to_string(values.size()));
+  }
+  return values;
+}
+
+Real ParseNumberArgument(const std::string& text, const std::string& what) {
+  // Plain decimal only: strtold would also take "nan", "inf" and hex.
+  bool plain = !text.empty();
+  bool digit = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') {
+      plain = false;
+    }
+  }
+  if (plain && digit) {
+    char* end = nullptr;
+    Real value = std::strtold(text.c_str(), &end);
+    // An overflow comes back infinite; an underflow as a tiny finite value, which is fine.
+    if (end == text.c_str() + text.size() && std::isfinite(value)) return value;
+  }
+  throw UsageError(what + " needs a number, got '" + text + "'");
+}
+
+}  // namespace dipole::app
