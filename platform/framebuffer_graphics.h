@@ -24,6 +24,7 @@ class FramebufferGraphics : public Graphics {
   void ClearScreen() override;
   void DrawLine(Real x1, Real y1, Real x2, Real y2, uint16_t style) override;
   void DrawLineTo(Real x, Real y, uint16_t style) override;
+  // Leaves the current point at the second corner (x2, y2).
   void DrawBox(Real x1, Real y1, Real x2, Real y2) override;
   const Framebuffer& Pixels() const override { return frame_; }
 
