@@ -1,0 +1,45 @@
+// The results data file: six header lines, then one fixed-width row per sweep point; every
+// line ends in CR LF. Written in one pass between OpenResultsFile and CloseResultsFile.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/run_parameters.h"
+#include "platform/real.h"
+#include "platform/text_file.h"
+
+namespace dipole::driver {
+
+constexpr char kResultsFileName[] = "KERVANO.DAT";
+
+// The values of one data row: the swept value, then two results (three for kind 5).
+struct RowValues {
+  std::array<Real, 4> values{};
+  std::size_t count = 3;
+};
+
+// Lines 1 to 6 for a kind, the parameters after the checks and the mode count.
+std::vector<std::string> ResultsHeaderLines(SweepKind kind, const RunParameters& parameters,
+                                            int16_t modeCount);
+
+// One data row: fixed fields of 4 decimals separated by one blank.
+std::string ResultsRowText(SweepKind kind, const RowValues& row);
+
+// Creates (or replaces) `path` and writes lines 1 to 6. A file that cannot be created or
+// written is a RunTimeError naming it; the earlier file survives until CloseResultsFile.
+std::unique_ptr<platform::TextOutputFile> OpenResultsFile(
+    SweepKind kind, const RunParameters& parameters, int16_t modeCount,
+    const std::filesystem::path& path = kResultsFileName);
+
+void WriteResultsRow(platform::TextOutputFile& file, SweepKind kind, const RowValues& row);
+
+// Puts the finished file in place of the earlier one.
+void CloseResultsFile(platform::TextOutputFile& file);
+
+}  // namespace dipole::driver

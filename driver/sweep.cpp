@@ -1,0 +1,57 @@
+#include "driver/sweep.h"
+
+#include "driver/entry_checks.h"
+#include "driver/free_memory.h"
+#include "driver/program_screens.h"
+#include "driver/sweep_kinds.h"
+#include "driver/sweep_runner.h"
+#include "driver/sweep_screen.h"
+#include "platform/read_numbers.h"
+#include "plot/graph.h"
+
+namespace dipole::driver {
+
+namespace {
+
+constexpr int kExitPlotWarning = 3;
+
+// Entry screen of a kind until its numbers pass every check.
+void TakeSweepEntry(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
+  const SweepKindTexts& texts = TextsOf(kind);
+  for (;;) {
+    machine.console.ClearScreen();
+    machine.console.MoveCursor(1, 1);
+    machine.console.WriteText(texts.entryText);
+    machine.console.MoveCursor(2, 1);
+    AssignEntry(kind, platform::ReadNumbers(machine.console, texts.entryCount), parameters);
+    if (!FirstFailedCheck(kind, parameters)) return;
+    machine.console.Beep();
+  }
+}
+
+}  // namespace
+
+int RunSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
+  parameters.sweepKind = kind;
+  TakeSweepEntry(machine, kind, parameters);
+  SweepScreen screen(machine);
+  ComputeSweep(machine, kind, parameters, screen);
+  const plot::PlotOutcome outcome = plot::PlotGraph(machine, {});
+  return outcome.drawn ? 0 : kExitPlotWarning;
+}
+
+int RunProgram(platform::Machine& machine) {
+  machine.showFreeMemory = [&machine] { ShowFreeMemory(machine.console, machine.memory); };
+  machine.graphics.SetScreenMode(0);
+  machine.console.ClearScreen();
+  ShowTitleScreen(machine);
+  RunParameters parameters;
+  parameters.sweepKind = ChooseSweep(machine);
+  EnterGroundParameters(machine, parameters.sweepKind, parameters);
+  const int code = RunSweep(machine, parameters.sweepKind, parameters);
+  if (code != 0) return code;
+  ShowEndScreen(machine);
+  return 0;
+}
+
+}  // namespace dipole::driver

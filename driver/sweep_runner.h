@@ -1,0 +1,48 @@
+// The sweep loop without its screen: fixed quantities, then 101 points, each solved with
+// the mode retry, coupled to its image and turned into the row values of its kind. What is
+// shown or written happens in the observer's hooks, called in the loop's order.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/results_file.h"
+#include "driver/run_parameters.h"
+#include "driver/sweep_point.h"
+#include "platform/machine.h"
+#include "platform/real.h"
+
+namespace dipole::driver {
+
+constexpr int16_t kSweepPoints = 101;
+constexpr int16_t kInitialModeCount = 3;
+
+struct SweepPointReport {
+  int16_t index = 0;  // 1..101
+  Real sweptValue = 0;
+  PointResult result;
+  RowValues row;
+  int16_t modeCount = 0;  // in force after this point's retries
+};
+
+class SweepObserver {
+ public:
+  virtual ~SweepObserver() = default;
+  // After the fixed quantities, before the first point (the results file header).
+  virtual void SweepStarting(SweepKind kind, const RunParameters& parameters,
+                             int16_t modeCount) = 0;
+  // At the top of point `index`, before anything of it is computed.
+  virtual void PointStarting(int16_t index) = 0;
+  // After each raise of the mode count at point `index`.
+  virtual void ModesIncreased(int16_t index, int16_t modeCount) = 0;
+  // The point's results are complete (a row to write, progress to show).
+  virtual void PointFinished(const SweepPointReport& report) = 0;
+  // After point 101.
+  virtual void SweepFinished() = 0;
+};
+
+// Runs the sweep for parameters that passed FirstFailedCheck. The swept field of
+// `parameters` follows the points and ends at the last one's value.
+void ComputeSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters,
+                  SweepObserver& observer);
+
+}  // namespace dipole::driver

@@ -1,0 +1,71 @@
+#include "driver/sweep_screen.h"
+
+#include "driver/free_memory.h"
+#include "driver/sweep_kinds.h"
+#include "font/number_text.h"
+
+namespace dipole::driver {
+
+std::string CompleteText(SweepKind kind, int16_t index) {
+  return "Complete:  " + font::NumberText(index, 7) + " " +
+         std::string(TextsOf(kind).completeCaption);
+}
+
+std::string TimeRemainingText(SweepKind kind, Real minutes) {
+  return "Approximate time remaining: " + font::NumberText(font::RoundTo(minutes, 2), 16) + " " +
+         std::string(TextsOf(kind).minutesText);
+}
+
+std::string ModeLimitText(int16_t firstPoint, int pointCount) {
+  return "Mode limit " + std::to_string(kModeRetryLimit) + " reached at point " +
+         std::to_string(firstPoint) + " (" + std::to_string(pointCount) +
+         (pointCount == 1 ? " point" : " points") + "): rows hold last values";
+}
+
+void SweepScreen::SweepStarting(SweepKind kind, const RunParameters& parameters,
+                                int16_t modeCount) {
+  kind_ = kind;
+  file_ = OpenResultsFile(kind, parameters, modeCount, resultsPath_);
+}
+
+void SweepScreen::PointStarting(int16_t index) {
+  if (index == 1) startSeconds_ = machine_.clock.SecondsSinceMidnight();
+}
+
+void SweepScreen::ModesIncreased(int16_t, int16_t) {
+  machine_.console.MoveCursor(3, 1);
+  machine_.console.WriteText("Number of Modes Increased ...");
+  machine_.console.NewLine();
+}
+
+void SweepScreen::PointFinished(const SweepPointReport& report) {
+  platform::Console& console = machine_.console;
+  if (report.result.retryLimitReached) {
+    if (limitPoints_++ == 0) firstLimitPoint_ = report.index;
+    console.MoveCursor(3, 1);
+    console.WriteText(ModeLimitText(firstLimitPoint_, limitPoints_));
+    console.NewLine();
+  }
+  WriteResultsRow(*file_, kind_, report.row);
+  if (report.index == 1) {
+    const Real firstPointSeconds = machine_.clock.SecondsSinceMidnight();
+    minutesPerPoint_ = (firstPointSeconds - startSeconds_) / 60;
+  }
+  if (report.index < kSweepPoints) {
+    console.MoveCursor(6, 1);
+    console.WriteText(CompleteText(kind_, report.index));
+    console.NewLine();
+    console.NewLine();
+    console.WriteText(
+        TimeRemainingText(kind_, minutesPerPoint_ * Real(kSweepPoints - report.index)));
+    console.NewLine();
+  }
+  ShowFreeMemory(console, machine_.memory);
+}
+
+void SweepScreen::SweepFinished() {
+  CloseResultsFile(*file_);
+  file_.reset();
+}
+
+}  // namespace dipole::driver
