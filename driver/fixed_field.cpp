@@ -38,11 +38,15 @@ std::string FormatFixed(Real value, int width, int decimals) {
   std::string digits = WholeDigits(std::fabs(rounded));
   const std::size_t places = static_cast<std::size_t>(decimals);
   if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
-  std::string text = rounded < 0 ? "-" : "";
-  text += digits.substr(0, digits.size() - places);
-  if (decimals > 0) text += "." + digits.substr(digits.size() - places);
-  if (text.size() > static_cast<std::size_t>(width)) return "%" + text;
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  if (decimals > 0) digits.insert(digits.size() - places, 1, '.');
+  if (rounded < 0) digits.insert(0, 1, '-');
+  const std::size_t fieldWidth = static_cast<std::size_t>(width);
+  if (digits.size() > fieldWidth) {
+    digits.insert(0, 1, '%');
+  } else {
+    digits.insert(0, fieldWidth - digits.size(), ' ');
+  }
+  return digits;
 }
 
 }  // namespace dipole::driver
