@@ -1,0 +1,182 @@
+// Reading sequential text files item by item. Blanks are ' ' and tab; a line end is CR, LF
+// or CR LF.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/decimal_item.h"
+#include "platform/runtime_error.h"
+#include "platform/text_file.h"
+
+namespace dipole::platform {
+
+namespace {
+
+constexpr std::size_t kMaxNumberItem = 255;
+constexpr std::size_t kMaxTextItem = 32767;  // the longest string the program keeps
+constexpr std::size_t kShownCharacters = 40;
+
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t';
+}
+bool IsLineEnd(int c) {
+  return c == '\r' || c == '\n';
+}
+
+// The offending text as it can be shown in one message line.
+std::string Printable(const std::string& text, bool cut) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < kShownCharacters; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[c >> 4];
+      shown += kHex[c & 15];
+    }
+  }
+  if (cut || text.size() > kShownCharacters) shown += "...";
+  return "\"" + shown + "\"";
+}
+
+}  // namespace
+
+TextInputFile::TextInputFile(std::filesystem::path path) : path_(std::move(path)) {
+  file_ = std::fopen(path_.c_str(), "rb");
+  if (file_ == nullptr) {
+    int error = errno;
+    throw RunTimeError(
+        error == ENOENT ? RunTimeError::kFileNotFound : RunTimeError::kPathFileAccessError,
+        path_.string() + ": cannot open: " + std::strerror(error));
+  }
+  struct stat info {};
+  if (::fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file_);
+    file_ = nullptr;
+    throw RunTimeError(RunTimeError::kPathFileAccessError,
+                       path_.string() + ": cannot open: " + std::strerror(EISDIR));
+  }
+}
+
+TextInputFile::~TextInputFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void TextInputFile::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+namespace {
+
+// getc that turns a read error into the file's error report.
+int Next(std::FILE* file, const std::filesystem::path& path) {
+  int c = std::getc(file);
+  if (c == EOF && std::ferror(file)) {
+    throw RunTimeError(RunTimeError::kDeviceIoError,
+                       path.string() + ": cannot read: " + std::strerror(errno));
+  }
+  return c;
+}
+
+void RequireOpen(std::FILE* file, const std::filesystem::path& path) {
+  if (file == nullptr) {
+    throw RunTimeError(RunTimeError::kPathFileAccessError, path.string() + ": file is closed");
+  }
+}
+
+// Passes over one line end (CR LF counts as one) whose first character `c` was just read.
+void FinishLineEnd(std::FILE* file, const std::filesystem::path& path, int c) {
+  if (c == '\r') {
+    int after = Next(file, path);
+    if (after != '\n' && after != EOF) std::ungetc(after, file);
+  }
+}
+
+}  // namespace
+
+Real TextInputFile::ReadNumber(bool allowOverflowMark) {
+  RequireOpen(file_, path_);
+  ++itemNumber_;
+  const std::string where = path_.string() + ": item " + std::to_string(itemNumber_) + ": ";
+  int c = Next(file_, path_);
+  while (IsBlank(c) || IsLineEnd(c)) c = Next(file_, path_);
+  if (c == EOF) throw RunTimeError(RunTimeError::kInputPastEnd, where + "end of file reached");
+  if (allowOverflowMark && c == '%') c = Next(file_, path_);
+
+  // Only the first characters are kept, so an endless line costs no memory.
+  std::string item;
+  bool cut = false;
+  while (c != EOF && !IsBlank(c) && c != ',' && !IsLineEnd(c)) {
+    if (item.size() <= kMaxNumberItem) {
+      item += static_cast<char>(c);
+    } else {
+      cut = true;
+    }
+    c = Next(file_, path_);
+  }
+  // After the item: blanks, then one comma or one line end.
+  while (IsBlank(c)) c = Next(file_, path_);
+  if (IsLineEnd(c)) {
+    FinishLineEnd(file_, path_, c);
+  } else if (c != ',' && c != EOF) {
+    std::ungetc(c, file_);
+  }
+
+  if (cut || item.size() > kMaxNumberItem) {
+    throw RunTimeError(RunTimeError::kTypeMismatch,
+                       where + Printable(item, true) + " is longer than " +
+                           std::to_string(kMaxNumberItem) + " characters");
+  }
+  if (item.empty() || NumberPrefixLength(item) != item.size()) {
+    throw RunTimeError(RunTimeError::kTypeMismatch,
+                       where + (item.empty() ? std::string("empty item") : Printable(item, false)) +
+                           " is not a number");
+  }
+  Real value = DecimalValue(item);
+  if (std::isinf(value)) {
+    throw RunTimeError(RunTimeError::kOverflow,
+                       where + Printable(item, false) + " is beyond the range of numbers");
+  }
+  return value;
+}
+
+std::string TextInputFile::ReadText() {
+  RequireOpen(file_, path_);
+  ++itemNumber_;
+  const std::string where = path_.string() + ": item " + std::to_string(itemNumber_) + ": ";
+  int c = Next(file_, path_);
+  while (IsBlank(c)) c = Next(file_, path_);
+  if (c == EOF) throw RunTimeError(RunTimeError::kInputPastEnd, where + "end of file reached");
+  std::string item;
+  while (c != EOF && c != ',' && !IsLineEnd(c)) {
+    if (item.size() >= kMaxTextItem) {
+      throw RunTimeError(RunTimeError::kTypeMismatch,
+                         where + Printable(item, true) + " is longer than " +
+                             std::to_string(kMaxTextItem) + " characters");
+    }
+    item += static_cast<char>(c);
+    c = Next(file_, path_);
+  }
+  if (IsLineEnd(c)) FinishLineEnd(file_, path_, c);
+  return item;
+}
+
+bool TextInputFile::AtEnd() {
+  RequireOpen(file_, path_);
+  // Look ahead over blanks and line ends, then go back: a text item may begin with them.
+  // A stream that cannot seek back (a pipe) loses them, which a number item would skip anyway.
+  long start = std::ftell(file_);
+  int c = Next(file_, path_);
+  while (IsBlank(c) || IsLineEnd(c)) c = Next(file_, path_);
+  if (c == EOF) return true;
+  if (start < 0 || std::fseek(file_, start, SEEK_SET) != 0) std::ungetc(c, file_);
+  return false;
+}
+
+}  // namespace dipole::platform
