@@ -1,0 +1,28 @@
+// Drawing the whole graph of a 101-point sweep on the in-memory machine: both reading
+// passes, the axes, two curves of 100 segments, the captions. Target: well under 10 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/memory_machine.h"
+#include "plot/graph.h"
+
+namespace {
+
+void BM_PlotGraph101Rows(benchmark::State& state) {
+  const std::filesystem::path source = DIPOLE_SOURCE_DIR;
+  dipole::plot::PlotSources sources;
+  sources.dataFile = source / "tests" / "fixtures" / "plot" / "frequency_sweep.dat";
+  sources.configFile = source / "data" / "HDWRE.CFG";
+  sources.interactive = false;
+  dipole::platform::MemoryMachine machine;
+  for (auto _ : state) {
+    dipole::plot::PlotOutcome outcome = dipole::plot::PlotGraph(machine.machine, sources);
+    benchmark::DoNotOptimize(outcome.drawn);
+  }
+}
+BENCHMARK(BM_PlotGraph101Rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
