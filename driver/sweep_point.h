@@ -29,7 +29,12 @@ struct PointResult {
   bool retryLimitReached = false;  // resistance still <= 0 at the mode bound
 };
 
-// The mode count a retry may reach before the point is given up (see README).
+// The mode count a retry may reach before the point is given up (see README). A solve
+// costs about 0.03 ms * N^2 (the Hallen fill), so the longest climb, 3 to 60 modes at one
+// point, is some 58 solves and about 2 s (bench/sweep_point_bench.cpp); a sweep that stays
+// at 60 modes costs about 0.1 s a point. Past a few tens of modes the sign of the resistance
+// wanders with N (the reduced-kernel system grows ill-conditioned), so a higher bound would
+// buy waiting, not a better answer.
 constexpr int16_t kModeRetryLimit = 60;
 
 // Wavelength and ground reflection of a frequency, as the sweep computes them.
