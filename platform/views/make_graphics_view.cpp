@@ -1,0 +1,34 @@
+// Chooses how the graphics screen is shown: a window when a graphical display answers,
+// braille cells in the terminal otherwise.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/graphics_view.h"
+#include "platform/views/braille_view.h"
+#include "platform/views/sdl_view.h"
+
+namespace dipole::platform {
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal) {
+  if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
+    // The terminal face owns SIGINT and SIGTERM (it restores the terminal); SDL must not
+    // turn them into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return std::make_unique<views::SdlView>();
+    SDL_Quit();
+  }
+  return std::make_unique<views::BrailleView>(terminal);
+}
+
+}  // namespace dipole::platform
