@@ -22,12 +22,12 @@ struct CurrentArrays {
 };
 
 struct FreeSpaceSolution {
-  Real resistance = 0;   // ohms
-  Real reactance = 0;    // ohms
-  Real conductance = 0;  // mS
-  Real susceptance = 0;  // mS
-  Real feedRe = 0;       // mA
-  Real feedIm = 0;       // mA
+  Real resistance = 0;        // ohms
+  Real reactance = 0;         // ohms
+  Real conductance = 0;       // mS
+  Real susceptance = 0;       // mS
+  Real feedRe = 0;            // mA
+  Real feedIm = 0;            // mA
   bool factorFailed = false;  // "Error in FACTOR" was shown; all results are 0
 };
 

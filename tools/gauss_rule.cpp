@@ -14,7 +14,9 @@ namespace {
 
 using Quad = __float128;
 
-Quad Abs(Quad x) { return x < 0 ? -x : x; }
+Quad Abs(Quad x) {
+  return x < 0 ? -x : x;
+}
 
 // P_n(x) and its derivative by the three-term recurrence.
 void Legendre(int n, Quad x, Quad& p, Quad& dp) {

@@ -1,0 +1,22 @@
+// The steps of SolveDipole with the matrix fill as a parameter. SolveDipole passes
+// FillSystem; tests and benchmarks pass a plain element-by-element fill, or one that makes
+// the system singular, and go through every other step unchanged.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "platform/real.h"
+#include "solver/complex_matrix.h"
+#include "solver/dipole.h"
+#include "solver/hallen_fill.h"
+
+namespace dipole::solver {
+
+using SystemFill = void (*)(const KernelState& state, int16_t modes, ComplexMatrix& m,
+                            ComplexVector& rhs);
+
+FreeSpaceSolution SolveDipoleWithFill(platform::Machine& machine, int16_t modes, Real radius,
+                                      Real length, CurrentArrays& currents, SystemFill fill);
+
+}  // namespace dipole::solver

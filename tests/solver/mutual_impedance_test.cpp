@@ -1,0 +1,149 @@
+#include "solver/mutual_impedance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/memory_machine.h"
+#include "solver/constants.h"
+#include "solver/dipole.h"
+#include "solver/gauss_rule.h"
+#include "support/paths.h"
+
+namespace dipole::solver {
+namespace {
+
+// Cosine and sine integrals by their power series (fine in 80 bits for x up to ~15).
+Real Ci(Real x) {
+  const Real eulerGamma = 0.577215664901532860606512090082402431L;
+  Real sum = 0;
+  Real term = 1;  // (-1)^n x^2n / (2n)!
+  for (int n = 1; n < 60; ++n) {
+    term *= -x * x / ((2 * n - 1) * (2 * n));
+    sum += term / (2 * n);
+  }
+  return eulerGamma + std::log(x) + sum;
+}
+
+Real Si(Real x) {
+  Real sum = 0;
+  Real term = x;  // (-1)^n x^(2n+1) / (2n+1)!
+  for (int n = 0; n < 60; ++n) {
+    if (n > 0) term *= -x * x / ((2 * n) * (2 * n + 1));
+    sum += term / (2 * n + 1);
+  }
+  return sum;
+}
+
+struct Bench {
+  Bench() { m.machine.dataDirectories = {testing::DataDir()}; }
+  Complex Mutual(Real wavelength, Real l1, Real l2, Real d, Real s, const char* reference) {
+    return MutualImpedance(m.machine, 32, wavelength, l1, l2, d, s, reference);
+  }
+  platform::MemoryMachine m;
+};
+
+TEST(SineIntegrals, MatchTabulatedValues) {
+  EXPECT_NEAR(Ci(1), 0.337403922900968134662646203889L, 1e-18L);
+  EXPECT_NEAR(Si(1), 0.946083070367183014941353313823L, 1e-18L);
+  EXPECT_NEAR(Ci(10), -0.0454564330044553726345328299526L, 1e-15L);
+  EXPECT_NEAR(Si(10), 1.65834759421887404933097187939L, 1e-15L);
+}
+
+// Carter's closed form for two side-by-side half-wave dipoles at spacing d, referred to the
+// current maxima: R12 = 30 [2 Ci(kd) - Ci(k(r + L)) - Ci(k(r - L))], X12 = -30 [2 Si(kd) -
+// Si(k(r + L)) - Si(k(r - L))] with r = sqrt(d^2 + L^2), L = lambda / 2.
+TEST(MutualImpedance, HalfWaveDipolesSideBySideMatchTheClosedForm) {
+  Bench bench;
+  const Real wavelength = 20.0L;
+  const Real k = kTwoPi / wavelength;
+  const Real length = wavelength / 2;
+  for (Real spacing : {0.1L, 0.25L, 0.5L, 1.0L}) {
+    const Real d = spacing * wavelength;
+    const Real r = std::sqrt(d * d + length * length);
+    const Real r12 = 30 * (2 * Ci(k * d) - Ci(k * (r + length)) - Ci(k * (r - length)));
+    const Real x12 = -30 * (2 * Si(k * d) - Si(k * (r + length)) - Si(k * (r - length)));
+    Complex z = bench.Mutual(wavelength, length, length, d, 0, "maxima");
+    EXPECT_NEAR(z.re, r12, 1e-9L) << "d = " << spacing << " wavelengths";
+    EXPECT_NEAR(z.im, x12, 1e-9L) << "d = " << spacing << " wavelengths";
+    // For half-wave dipoles the feed is at the current maximum: "INPUT" changes nothing.
+    Complex input = bench.Mutual(wavelength, length, length, d, 0, "INPUT");
+    EXPECT_EQ(input.re, z.re);
+    EXPECT_EQ(input.im, z.im);
+  }
+}
+
+TEST(MutualImpedance, FullWaveDipolesAreLimitedToTwentyFiveTimesTheUnreferredValue) {
+  Bench bench;
+  const Real wavelength = 10;
+  for (Real d : {2.5L, 4.0L, 7.0L}) {
+    Complex raw = bench.Mutual(wavelength, wavelength, wavelength, d, 0, "x");
+    Complex input = bench.Mutual(wavelength, wavelength, wavelength, d, 0, "INPUT");
+    ASSERT_LT(std::fabs(raw.re), 400);
+    ASSERT_LT(std::fabs(raw.im), 400);
+    EXPECT_EQ(input.re, 25 * raw.re) << d;
+    EXPECT_EQ(input.im, 25 * raw.im) << d;
+  }
+}
+
+TEST(MutualImpedance, OnlyTheExactTextInputRefersToTheTerminals) {
+  Bench bench;
+  const Real wavelength = 10;
+  const Real length = 3.5L;  // sin(k h) well away from 0 and 1
+  Complex raw = bench.Mutual(wavelength, length, length, 4, 0, "maxima");
+  Complex input = bench.Mutual(wavelength, length, length, 4, 0, "INPUT");
+  const Real k = kTwoPi / wavelength;
+  const Real divisor = std::sin(length / 2 * k) * std::sin(length / 2 * k);
+  EXPECT_NEAR(input.re, raw.re / divisor, 1e-15L);
+  EXPECT_NEAR(input.im, raw.im / divisor, 1e-15L);
+  for (const char* other : {"input", "INPUT ", "Input", ""}) {
+    Complex z = bench.Mutual(wavelength, length, length, 4, 0, other);
+    EXPECT_EQ(z.re, raw.re) << "'" << other << "'";
+    EXPECT_EQ(z.im, raw.im) << "'" << other << "'";
+  }
+}
+
+// Stagger chosen so the outermost node of dipole 2 lies level with the feed of dipole 1:
+// at a tiny spacing the 1/R0 term makes x12 enormous, its sign that of -cos(k h1).
+Complex NodeOnTheFeed(Bench& bench, Real l1, const char* reference) {
+  GaussRule rule(32);
+  LoadGaussRule(bench.m.machine, 32, rule);
+  const Real l2 = 1;
+  const Real s = l1 / 2 - l2 / 2 - rule.abscissas[1] * (l2 / 2);
+  return bench.Mutual(4, l1, l2, 1e-9L, s, reference);
+}
+
+TEST(MutualImpedance, CapsResultsAboveTenThousandOhmsButNotBelowMinusTenThousand) {
+  Bench bench;
+  Complex up = NodeOnTheFeed(bench, 3, "input");  // cos(k h1) < 0
+  EXPECT_EQ(up.im, 10000);
+  Complex down = NodeOnTheFeed(bench, 1, "input");  // cos(k h1) > 0
+  EXPECT_LT(down.im, -1e5L);
+  EXPECT_TRUE(std::isfinite(down.im));
+}
+
+TEST(MutualImpedance, NonPositiveLengthsBecomeOneCentimetre) {
+  Bench bench;
+  Complex given = bench.Mutual(10, 0, -3, 2, 0.5L, "INPUT");
+  Complex substitute = bench.Mutual(10, 0.01L, 0.01L, 2, 0.5L, "INPUT");
+  EXPECT_EQ(given.re, substitute.re);
+  EXPECT_EQ(given.im, substitute.im);
+}
+
+TEST(MutualImpedance, SpacingZeroStaysFinite) {
+  Bench bench;
+  Complex z = bench.Mutual(20, 10, 10, 0, 0, "INPUT");
+  EXPECT_TRUE(std::isfinite(z.re));
+  EXPECT_TRUE(std::isfinite(z.im));
+  // Collinear-at-zero-distance coupling of a half-wave dipole is its own resistance, ~73.
+  EXPECT_NEAR(z.re, 73.1L, 1);
+}
+
+TEST(MutualImpedance, ReleasesTheRuleStorage) {
+  Bench bench;
+  bench.Mutual(20, 10, 10, 5, 0, "INPUT");
+  EXPECT_EQ(bench.m.memory.HeldBytes(), 0u);
+}
+
+}  // namespace
+}  // namespace dipole::solver
