@@ -1,0 +1,43 @@
+// A dialogue run on the in-memory machine, in a fresh directory of its own (the results file
+// is written in the current directory), with the shipped data files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/memory_machine.h"
+
+namespace dipole::driver::testing {
+
+class ScriptedRun {
+ public:
+  ScriptedRun();
+  ~ScriptedRun();
+  ScriptedRun(const ScriptedRun&) = delete;
+  ScriptedRun& operator=(const ScriptedRun&) = delete;
+
+  // Scripts the title key, the menu line, the ground lines and the entry line; then the
+  // key that closes the graph and the one that ends the end screen.
+  void ScriptWholeRun(const std::string& menu, const std::vector<std::string>& ground,
+                      const std::string& entry);
+
+  // The results file as bytes.
+  std::string ResultsFile() const;
+  const std::filesystem::path& directory() const { return directory_; }
+
+  platform::MemoryMachine memory;
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+};
+
+// Row `row` (1..25) of a screen snapshot, 80 characters.
+std::string SnapshotRow(const std::string& snapshot, int row);
+// `text` padded with blanks to a whole row of 80 characters, placed at `column`.
+std::string RowText(const std::string& text, int column = 1);
+// The lines of a file's bytes split at CR LF (a line end other than CR LF fails the test).
+std::vector<std::string> CrLfLines(const std::string& bytes);
+
+}  // namespace dipole::driver::testing
