@@ -1,0 +1,257 @@
+// The input side of the terminal: key presses, typed lines, the key wait that shows the
+// graph, and the end of input.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/runtime_error.h"
+#include "platform/terminal/terminal.h"
+
+namespace dipole::platform::terminal {
+
+namespace {
+
+constexpr std::size_t kMaxLine = 255;
+// How long the rest of an escape sequence may take before an ESC counts on its own.
+constexpr std::chrono::milliseconds kEscapeWait{60};
+// A view may hold events where poll cannot see them (SDL): look at least this often.
+constexpr int kViewPollMs = 100;
+// A piped line is never kept longer than this, however long it runs.
+constexpr std::size_t kMaxPipedLine = 4096;
+
+bool Typable(int key) {
+  return key == '\t' || (key >= 0x20 && key < 0x7f);
+}
+bool Erases(int key) {
+  return key == 0x7f || key == 0x08;
+}
+
+}  // namespace
+
+void Terminal::InputClosed() {
+  typing_ = false;
+  throw RunTimeError(RunTimeError::kInputPastEnd, "standard input closed");
+}
+
+void Terminal::Bell() {
+  if (outputTerminal_) Write("\a");
+}
+
+void Terminal::Pump(int timeoutMs) {
+  pollfd fds[3];
+  nfds_t count = 0;
+  fds[count++] = {options_.inputFd, POLLIN, 0};
+  if (outputTerminal_ && TtyState::WakeFd() >= 0) fds[count++] = {TtyState::WakeFd(), POLLIN, 0};
+  int viewFd = viewShown_ ? view_->EventFd() : -1;
+  if (viewFd >= 0) fds[count++] = {viewFd, POLLIN, 0};
+
+  auto now = std::chrono::steady_clock::now();
+  if (decoder_.Waiting()) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(lastByte_ + kEscapeWait - now);
+    int leftMs = static_cast<int>(std::max<long long>(0, left.count() + 1));
+    timeoutMs = timeoutMs < 0 ? leftMs : std::min(timeoutMs, leftMs);
+  }
+  int ready = ::poll(fds, count, timeoutMs);
+  if (ready < 0 && errno != EINTR) inputEnded_ = true;  // never spin on a broken descriptor
+  if (TtyState::RedrawDue()) {
+    TtyState::Drain();
+    OnWake();
+  }
+  if (ready > 0 && fds[0].revents != 0) {
+    char buffer[256];
+    ssize_t got = ::read(options_.inputFd, buffer, sizeof buffer);
+    if (got > 0) {
+      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+      lastByte_ = std::chrono::steady_clock::now();
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputEnded_ = true;  // closed, hung up (EIO) or gone
+    }
+  }
+  auto push = [this](int key) {
+    // A terminal that sends CR LF for Enter still gives one press.
+    if (key == '\n' && lastKeyWasReturn_) {
+      lastKeyWasReturn_ = false;
+      return;
+    }
+    lastKeyWasReturn_ = key == '\r';
+    keys_.push_back(key);
+  };
+  while (auto key = decoder_.Next()) push(*key);
+  if (decoder_.Waiting() && std::chrono::steady_clock::now() - lastByte_ >= kEscapeWait) {
+    if (auto key = decoder_.Flush()) push(*key);
+  }
+}
+
+bool Terminal::KeyWaiting() {
+  if (!Interactive()) return pipedKeys_ > 0;
+  if (!inputEnded_) Pump(0);
+  return !keys_.empty();
+}
+
+bool Terminal::TakeKey() {
+  if (!Interactive()) {
+    if (pipedKeys_ == 0) return false;
+    --pipedKeys_;
+    return true;
+  }
+  if (!KeyWaiting()) return false;
+  keys_.pop_front();
+  return true;
+}
+
+void Terminal::WaitForKey() {
+  if (Interactive()) {
+    WaitForKeyInteractive();
+    return;
+  }
+  Refresh();
+  WritePlainScreen();
+  if (pipedKeys_ > 0) return;
+  std::string line;
+  if (!ReadPipedLine(line)) InputClosed();
+  ++pipedKeys_;
+}
+
+GraphicsView* Terminal::View() {
+  if (!viewMade_) {
+    viewMade_ = true;
+    ViewFactory make = options_.makeView;
+    if (!make && inputTerminal_ && outputTerminal_) make = MakeGraphicsView;
+    if (options_.showGraphics && make) view_ = make(*this);
+  }
+  return view_.get();
+}
+
+void Terminal::WaitForKeyInteractive() {
+  Refresh();
+  if (graphics_ != nullptr && graphics_->ScreenMode() != 0 && !restored_) {
+    if (GraphicsView* view = View()) {
+      view->Show(graphics_->Pixels());
+      viewShown_ = true;
+    }
+  }
+  for (;;) {
+    if (!inputEnded_) Pump(0);
+    if (!keys_.empty()) return;
+    if (viewShown_ && view_->PumpEvents()) {
+      keys_.push_back(kKeyView);  // a key in the window, or the window closed
+      return;
+    }
+    if (inputEnded_) InputClosed();
+    Pump(viewShown_ ? kViewPollMs : -1);  // blocks in poll: no spinning
+  }
+}
+
+std::string Terminal::ReadLine() {
+  return Interactive() ? ReadLineInteractive() : ReadLinePiped();
+}
+
+std::string Terminal::ReadLineInteractive() {
+  typing_ = true;
+  Refresh(true);
+  std::string line;
+  for (;;) {
+    if (keys_.empty()) {
+      if (inputEnded_) InputClosed();
+      Pump(-1);
+      continue;
+    }
+    int key = keys_.front();
+    keys_.pop_front();
+    if (key == '\r' || key == '\n') {
+      screen_.NewLine();
+      typing_ = false;
+      Refresh();
+      return line;
+    }
+    if (Erases(key)) {
+      if (!line.empty()) {
+        line.pop_back();
+        screen_.BackSpace();
+      }
+    } else if (Typable(key)) {
+      if (line.size() >= kMaxLine) {
+        Bell();  // the line is full
+      } else {
+        char c = key == '\t' ? ' ' : static_cast<char>(key);
+        line += c;
+        screen_.Write(std::string_view(&c, 1));
+      }
+    } else if (key == kKeyCharacter) {
+      Bell();  // only ASCII can be shown on the screen
+    }
+    // Arrow, function and other special keys, and control bytes, do nothing while typing.
+    if (keys_.empty()) Refresh(true);
+  }
+}
+
+std::string Terminal::ReadLinePiped() {
+  Refresh(true);
+  WritePlainScreen();
+  std::string raw;
+  if (!ReadPipedLine(raw)) InputClosed();
+  // The same editing as at the keyboard, on the bytes as they came.
+  std::string line;
+  for (char c : raw) {
+    int key = static_cast<unsigned char>(c);
+    if (Erases(key)) {
+      if (!line.empty()) line.pop_back();
+    } else if (line.size() < kMaxLine && (Typable(key) || key >= 0x80)) {
+      line += Typable(key) ? (key == '\t' ? ' ' : c) : '?';
+    }
+  }
+  screen_.Write(line);
+  screen_.NewLine();
+  Refresh();
+  return line;
+}
+
+bool Terminal::ReadPipedLine(std::string& line) {
+  for (;;) {
+    if (skipLineFeed_ && !pipedInput_.empty()) {
+      if (pipedInput_[0] == '\n') pipedInput_.erase(0, 1);
+      skipLineFeed_ = false;
+    }
+    std::size_t end = pipedInput_.find_first_of("\r\n");
+    if (end != std::string::npos) {
+      line = pipedInput_.substr(0, end);
+      bool cr = pipedInput_[end] == '\r';
+      pipedInput_.erase(0, end + 1);
+      if (cr) skipLineFeed_ = true;  // CR LF is one line end
+      return true;
+    }
+    if (inputEnded_) {
+      if (pipedInput_.empty()) return false;
+      line = std::move(pipedInput_);  // a last line without its end
+      pipedInput_.clear();
+      return true;
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    fds[count++] = {options_.inputFd, POLLIN, 0};
+    if (outputTerminal_ && TtyState::WakeFd() >= 0) fds[count++] = {TtyState::WakeFd(), POLLIN, 0};
+    int ready = ::poll(fds, count, -1);
+    if (ready < 0 && errno != EINTR) inputEnded_ = true;
+    if (TtyState::RedrawDue()) {
+      TtyState::Drain();
+      OnWake();
+    }
+    if (ready <= 0 || fds[0].revents == 0) continue;
+    char buffer[4096];
+    ssize_t got = ::read(options_.inputFd, buffer, sizeof buffer);
+    if (got > 0) {
+      pipedInput_.append(buffer, static_cast<std::size_t>(got));
+      if (pipedInput_.find_first_of("\r\n") == std::string::npos &&
+          pipedInput_.size() > kMaxPipedLine) {
+        pipedInput_.resize(kMaxPipedLine);
+      }
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputEnded_ = true;
+    }
+  }
+}
+
+}  // namespace dipole::platform::terminal
