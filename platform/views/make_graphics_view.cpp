@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "platform/graphics_view.h"
 #include "platform/views/braille_view.h"
@@ -25,7 +26,13 @@ std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal) {
     // turn them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) return std::make_unique<views::SdlView>();
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      // Only a windowing system shows the window; SDL's fallbacks (offscreen, KMSDRM)
+      // would hide the graph, so the terminal draws it then.
+      const char* driver = SDL_GetCurrentVideoDriver();
+      std::string_view name = driver != nullptr ? driver : "";
+      if (name == "x11" || name == "wayland") return std::make_unique<views::SdlView>();
+    }
     SDL_Quit();
   }
   return std::make_unique<views::BrailleView>(terminal);
