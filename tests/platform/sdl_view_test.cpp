@@ -3,7 +3,6 @@
 #include "platform/views/sdl_view.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,6 +23,9 @@
 
 #include "platform/framebuffer_graphics.h"
 #include "platform/graphics_view.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace dipole::platform {
 namespace {
