@@ -73,8 +73,8 @@ int Main(int argc, char** argv) {
       std::cerr << "dipole " << command.name << ": " << error.what() << "\n" << command.usage;
       return kExitUsage;
     } catch (const RunTimeError& error) {
-      std::cerr << "dipole " << command.name << ": error " << error.number() << ": "
-                << error.what() << "\n";
+      std::cerr << "dipole " << command.name << ": error " << error.number() << ": " << error.what()
+                << "\n";
       return kExitError;
     }
   }

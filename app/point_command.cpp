@@ -32,18 +32,22 @@ struct PointReport {
   solver::CurrentArrays currents;
 };
 
-std::string Json(Real value) { return FormatReal(value, 21); }
+std::string Json(Real value) {
+  return FormatReal(value, 21);
+}
 
 void PrintJson(const PointReport& r) {
   const auto& fs = r.result.freeSpace;
   std::ostringstream out;
   out << "{\"modes\": " << r.modes << ", \"free_space\": {\"r\": " << Json(fs.resistance)
       << ", \"x\": " << Json(fs.reactance) << ", \"g_ms\": " << Json(fs.conductance)
-      << ", \"b_ms\": " << Json(fs.susceptance) << "}, \"reflection\": {\"re\": "
-      << Json(r.reflection.re) << ", \"im\": " << Json(r.reflection.im)
+      << ", \"b_ms\": " << Json(fs.susceptance)
+      << "}, \"reflection\": {\"re\": " << Json(r.reflection.re)
+      << ", \"im\": " << Json(r.reflection.im)
       << "}, \"mutual\": {\"r\": " << Json(r.result.mutual.re)
-      << ", \"x\": " << Json(r.result.mutual.im) << "}, \"input\": {\"r\": "
-      << Json(r.result.input.re) << ", \"x\": " << Json(r.result.input.im)
+      << ", \"x\": " << Json(r.result.mutual.im)
+      << "}, \"input\": {\"r\": " << Json(r.result.input.re)
+      << ", \"x\": " << Json(r.result.input.im)
       << "}, \"input_admittance_ms\": {\"g\": " << Json(r.admittanceMs.re)
       << ", \"b\": " << Json(r.admittanceMs.im) << "}, \"current\": [";
   for (int k = 1; k <= solver::kCurrentPoints; ++k) {
@@ -88,10 +92,9 @@ void PrintText(const PointReport& r) {
 }  // namespace
 
 int RunPointCommand(const std::vector<std::string>& args) {
-  Options options(args,
-                  {"frequency", "length", "radius", "height", "conductivity", "permittivity",
-                   "modes"},
-                  {"json"});
+  Options options(
+      args, {"frequency", "length", "radius", "height", "conductivity", "permittivity", "modes"},
+      {"json"});
   driver::PointInput input;
   input.frequencyMHz = options.Number("frequency");
   input.lengthMetres = options.Number("length");
@@ -101,7 +104,8 @@ int RunPointCommand(const std::vector<std::string>& args) {
   Real permittivity = options.Number("permittivity");
   Real modesValue = options.OptionalNumber("modes").value_or(3);
   if (input.frequencyMHz <= 0) throw UsageError("--frequency must be positive");
-  if (modesValue < 1 || modesValue > driver::kModeRetryLimit || modesValue != std::floor(modesValue)) {
+  if (modesValue < 1 || modesValue > driver::kModeRetryLimit ||
+      modesValue != std::floor(modesValue)) {
     throw UsageError("--modes must be a whole number from 1 to " +
                      std::to_string(driver::kModeRetryLimit));
   }
