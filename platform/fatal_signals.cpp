@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace dipole::platform {
@@ -18,7 +19,10 @@ char temporaryPaths[kSlots][kPathBytes];
 volatile std::sig_atomic_t slotUsed[kSlots];
 std::atomic<RestoreHook> restoreHook{nullptr};
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The terminal must come back on every way out, a crash included (an unexpected exception
+// ends in SIGABRT).
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
 
 extern "C" void OnFatalSignal(int signal) {
   RunFatalCleanup();
@@ -63,6 +67,7 @@ void InstallFatalSignalHandlers() {
     for (int other : kFatalSignals) sigaddset(&action.sa_mask, other);
     ::sigaction(signal, &action, nullptr);
   }
+  std::atexit([] { RunFatalCleanup(); });  // exit() skips the destructors of live objects
 }
 
 void RunFatalCleanup() noexcept {

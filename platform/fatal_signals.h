@@ -1,6 +1,7 @@
-// What a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) must undo before the program dies
-// with that signal: the terminal's modes and the temporary of a half-written output file.
-// The handler only does async-signal-safe work, then re-raises with the default action.
+// What a fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and the crash signals) must undo before
+// the program dies with that signal: the terminal's modes and the temporary of a half-written
+// output file. The handler only does async-signal-safe work, then re-raises with the default
+// action.
 #pragma once
 
 namespace dipole::platform {
@@ -16,8 +17,8 @@ void SetTerminalRestoreHook(RestoreHook hook) noexcept;
 bool RegisterTemporary(const char* path) noexcept;
 void UnregisterTemporary(const char* path) noexcept;
 
-// Installs the handlers once. A signal that the program was started with ignored (nohup)
-// stays ignored.
+// Installs the handlers (and the same cleanup at exit) once. A signal that the program was started
+// with ignored (nohup) stays ignored.
 void InstallFatalSignalHandlers();
 
 // Restores the terminal and unlinks the registered temporaries; what the handler does, also

@@ -18,6 +18,8 @@ PtySession::PtySession(std::function<int()> body, int rows, int columns)
   size.ws_col = static_cast<unsigned short>(columns);
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
+    struct rlimit noCore {};
+    ::setrlimit(RLIMIT_CORE, &noCore);  // the crash cases leave no core file behind
     int code = 120;
     try {
       code = body();

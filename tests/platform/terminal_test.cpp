@@ -194,38 +194,49 @@ TEST(TerminalTest, ALineTakesAt255CharactersAndRefusesMoreWithTheBell) {
   EXPECT_TRUE(session.Wait().exited);
 }
 
-// Waits for a key with a half-written results file beside an earlier one.
-int WaitWithHalfWrittenFile(const std::filesystem::path& dir) {
+enum class AfterKey { kReturn, kExit, kAbort };
+
+// Waits for a key with a half-written results file beside an earlier one, then leaves in
+// the given way without closing the file.
+int WaitWithHalfWrittenFile(const std::filesystem::path& dir, AfterKey after) {
   TextOutputFile file(dir / "KERVANO.DAT");
   file.WriteLine("half a run");
   TerminalMachine tm;
   tm.machine().console.WriteText("waiting");
   tm.machine().keyboard.WaitForKey();
+  if (after == AfterKey::kExit) std::exit(7);  // no destructor runs
+  if (after == AfterKey::kAbort) std::abort();
   return 0;
 }
 
-struct SignalCase {
+struct ExitCase {
   const char* name;
-  int signal;
-  const char* typed;  // sent instead of a signal when set
+  int signal;         // sent, unless `typed` is set
+  const char* typed;  // typed instead
+  AfterKey after;
+  int endSignal;  // what the child dies of; 0: it exits with exitCode
+  int exitCode;
 };
 
-class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
+class TerminalExits : public ::testing::TestWithParam<ExitCase> {};
 
-TEST_P(TerminalSignals, RestoreTheTerminalRemoveTheTemporaryAndEndByTheSignal) {
+TEST_P(TerminalExits, RestoreTheTerminalAndRemoveTheTemporary) {
+  const ExitCase& c = GetParam();
   auto dir = dipole::testing::FreshTempDir();
   std::ofstream(dir / "KERVANO.DAT") << "earlier";
-  PtySession session([&] { return WaitWithHalfWrittenFile(dir); });
+  PtySession session([&] { return WaitWithHalfWrittenFile(dir, c.after); });
   ASSERT_TRUE(session.ReadUntilShown("waiting"));
   ASSERT_TRUE(RawNow(session));
-  if (GetParam().typed != nullptr) {
-    session.Type(GetParam().typed);
+  if (c.typed != nullptr) {
+    session.Type(c.typed);
   } else {
-    session.Signal(GetParam().signal);
+    session.Signal(c.signal);
   }
   auto end = session.Wait();
-  EXPECT_FALSE(end.exited);
-  EXPECT_EQ(end.signal, GetParam().signal);
+  EXPECT_EQ(end.signal, c.endSignal);
+  if (c.endSignal == 0) {
+    EXPECT_EQ(end.exitCode, c.exitCode);
+  }
   ExpectRestored(session);
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
@@ -236,13 +247,17 @@ TEST_P(TerminalSignals, RestoreTheTerminalRemoveTheTemporaryAndEndByTheSignal) {
   EXPECT_EQ(text, "earlier");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TerminalSignals,
-                         ::testing::Values(SignalCase{"Term", SIGTERM, nullptr},
-                                           SignalCase{"Hup", SIGHUP, nullptr},
-                                           SignalCase{"Int", SIGINT, nullptr},
-                                           SignalCase{"CtrlC", SIGINT, "\x03"},
-                                           SignalCase{"Quit", SIGQUIT, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalExits,
+    ::testing::Values(ExitCase{"Term", SIGTERM, nullptr, AfterKey::kReturn, SIGTERM, 0},
+                      ExitCase{"Hup", SIGHUP, nullptr, AfterKey::kReturn, SIGHUP, 0},
+                      ExitCase{"Int", SIGINT, nullptr, AfterKey::kReturn, SIGINT, 0},
+                      ExitCase{"CtrlC", 0, "\x03", AfterKey::kReturn, SIGINT, 0},
+                      ExitCase{"Quit", SIGQUIT, nullptr, AfterKey::kReturn, SIGQUIT, 0},
+                      ExitCase{"Return", 0, "k", AfterKey::kReturn, 0, 0},
+                      ExitCase{"Exit", 0, "k", AfterKey::kExit, 0, 7},
+                      ExitCase{"Abort", 0, "k", AfterKey::kAbort, SIGABRT, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalTest, ATooSmallTerminalGetsANoticeAndTheScreenReturnsWhenEnlarged) {
   PtySession session(TitleThenKey, 20, 60);
