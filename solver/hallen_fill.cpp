@@ -1,6 +1,8 @@
 #include "solver/hallen_fill.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "solver/constants.h"
@@ -36,55 +38,35 @@ namespace {
 
 constexpr int kHalf = kFillRuleOrder / 2;
 constexpr int kPieces = 3;
-constexpr int kNodesPerPiece = 2 * kHalf;  // node 2(k-1) is m - h x_k, node 2(k-1)+1 is h x_k + m
+constexpr int kNodesPerPiece = 2 * kHalf;  // node 2(k-1) is m - h x_k, node 2(k-1)+1 h x_k + m
 constexpr int kNodes = kPieces * kNodesPerPiece;
 
-// The nodes of one row, and which of them carry the same kernel values. Every kernel value
-// depends on the node z' only through z_i - z' and |z'|, so two nodes share their values
-// when they are equal, or (at z_i = 0) when they are exact negatives of each other.
-struct RowNodes {
-  Real h[kPieces];
-  Real z[kNodes];
-  int sample[kNodes];  // index of the node whose values this node uses
-};
+bool SameBits(Real a, Real b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
-void PlaceNodes(const GaussRule& rule, Real matchPoint, const Real (&p)[kPieces],
-                const Real (&q)[kPieces], RowNodes& nodes) {
-  for (int piece = 0; piece < kPieces; ++piece) {
-    Real h = (q[piece] - p[piece]) / 2;
-    Real m = (q[piece] + p[piece]) / 2;
-    nodes.h[piece] = h;
-    for (int k = 1; k <= kHalf; ++k) {
-      int node = piece * kNodesPerPiece + 2 * (k - 1);
-      nodes.z[node] = m - h * rule.abscissas[k];
-      nodes.z[node + 1] = h * rule.abscissas[k] + m;
-    }
-  }
-  for (int node = 0; node < kNodes; ++node) nodes.sample[node] = node;
-  for (int piece = 0; piece < kPieces; ++piece) {
-    if (nodes.h[piece] != 0) continue;
-    // A piece of zero length puts every node on its midpoint.
-    int first = piece * kNodesPerPiece;
-    for (int node = first + 1; node < first + kNodesPerPiece; ++node) {
-      if (nodes.z[node] == nodes.z[first]) nodes.sample[node] = nodes.sample[first];
-    }
-  }
-  if (matchPoint != 0) return;
-  // At the feed the pieces are mirror images: the middle one (piece 0) of itself, pair by
-  // pair; the last (piece 2) of piece 1, its node m - h x_k opposite piece 1's h x_k + m.
-  for (int node = 0; node < kNodes; ++node) {
-    int piece = node / kNodesPerPiece;
-    int offset = node % kNodesPerPiece;
-    int mirror;
-    if (piece == 0 && offset % 2 == 1) {
-      mirror = node - 1;
-    } else if (piece == 2) {
-      mirror = kNodesPerPiece + (offset ^ 1);
-    } else {
-      continue;
-    }
-    if (nodes.sample[node] == node && nodes.z[mirror] == -nodes.z[node]) {
-      nodes.sample[node] = nodes.sample[mirror];
+// For each value, the index of an earlier value with the same 80 bits (or its own index):
+// equal operands give equal results, so the work on a value is done at that index only.
+// Repeats come from the geometry, so only these candidates are tried: the other node of
+// the same pair (the middle piece is often symmetric about z_i, and at the feed it is
+// symmetric about 0), the opposite node of the mirror piece (at the feed the last piece
+// mirrors the second), and the first node of a piece of zero length (all its nodes lie
+// on one point).
+void MarkRepeats(const Real (&values)[kNodes], const Real (&h)[kPieces], int (&first)[kNodes]) {
+  for (int s = 0; s < kNodes; ++s) {
+    const int piece = s / kNodesPerPiece;
+    const int offset = s % kNodesPerPiece;
+    int candidates[3];
+    int count = 0;
+    if (h[piece] == 0 && offset > 0) candidates[count++] = piece * kNodesPerPiece;
+    if (offset % 2 == 1) candidates[count++] = s - 1;
+    if (piece == 2) candidates[count++] = kNodesPerPiece + (offset ^ 1);
+    first[s] = s;
+    for (int c = 0; c < count; ++c) {
+      if (SameBits(values[candidates[c]], values[s])) {
+        first[s] = first[candidates[c]];
+        break;
+      }
     }
   }
 }
@@ -100,11 +82,20 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
   std::vector<Real> modeFactor(n + 1);
   for (int j = 1; j <= n; ++j) modeFactor[j] = kPi * static_cast<int16_t>(j) / length;
 
-  RowNodes nodes;
+  Real h[kPieces];
+  Real node[kNodes];
+  // The kernel sees a node only through the radicand a^2 + (z_i - z')^2 and through
+  // L/2 - |z'| in the mode shape. Nodes repeat those values often: the pieces at the feed
+  // mirror each other, a piece clipped to zero length has all its nodes on one point, and
+  // the middle piece is often symmetric about z_i. Each distinct value is worked on once.
+  Real radicand[kNodes];
+  Real toEnd[kNodes];
+  int radicandFirst[kNodes];
+  int toEndFirst[kNodes];
   Real r[kNodes];
   Real phaseCos[kNodes];
   Real phaseSin[kNodes];
-  Real distanceToEnd[kNodes];
+  Real shape[kNodes];
   Real valueRe[kNodes];
   Real valueIm[kNodes];
 
@@ -122,27 +113,40 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
     // Summed as (Q(lo, hi) + Q(-L/2, lo)) + Q(hi, L/2).
     const Real p[kPieces] = {lo, -length / 2, hi};
     const Real q[kPieces] = {hi, lo, length / 2};
-    PlaceNodes(rule, z, p, q, nodes);
-
-    for (int s = 0; s < kNodes; ++s) {
-      if (nodes.sample[s] != s) continue;
-      r[s] = std::sqrt(a * a + (z - nodes.z[s]) * (z - nodes.z[s]));
-      distanceToEnd[s] = length / 2 - std::fabs(nodes.z[s]);
-    }
-    // The cosines and sines in separate passes, each as the kernel calls it.
-    for (int s = 0; s < kNodes; ++s) {
-      if (nodes.sample[s] == s) phaseCos[s] = std::cos(kTwoPi * r[s]);
+    for (int piece = 0; piece < kPieces; ++piece) {
+      h[piece] = (q[piece] - p[piece]) / 2;
+      const Real mid = (q[piece] + p[piece]) / 2;
+      for (int k = 1; k <= kHalf; ++k) {
+        const int at = piece * kNodesPerPiece + 2 * (k - 1);
+        node[at] = mid - h[piece] * rule.abscissas[k];
+        node[at + 1] = h[piece] * rule.abscissas[k] + mid;
+      }
     }
     for (int s = 0; s < kNodes; ++s) {
-      if (nodes.sample[s] == s) phaseSin[s] = std::sin(kTwoPi * r[s]);
+      radicand[s] = a * a + (z - node[s]) * (z - node[s]);
+      toEnd[s] = length / 2 - std::fabs(node[s]);
+    }
+    MarkRepeats(radicand, h, radicandFirst);
+    MarkRepeats(toEnd, h, toEndFirst);
+    for (int s = 0; s < kNodes; ++s) {
+      if (radicandFirst[s] != s) continue;
+      r[s] = std::sqrt(radicand[s]);
+      // One argument reduction for both (sincosl reduces and evaluates as cosl and sinl do;
+      // the bitwise test against the plain fill holds this).
+      const Real phase = kTwoPi * r[s];
+      phaseCos[s] = std::cos(phase);
+      phaseSin[s] = std::sin(phase);
     }
 
     for (int j = 1; j <= n; ++j) {
       for (int s = 0; s < kNodes; ++s) {
-        if (nodes.sample[s] != s) continue;
-        Real g = std::sin(distanceToEnd[s] * modeFactor[j]) / 4 / kPi / r[s];
-        valueRe[s] = g * phaseCos[s];
-        valueIm[s] = -phaseSin[s] * g;
+        if (toEndFirst[s] == s) shape[s] = std::sin(toEnd[s] * modeFactor[j]);
+      }
+      for (int s = 0; s < kNodes; ++s) {
+        const int at = radicandFirst[s];
+        const Real g = shape[toEndFirst[s]] / 4 / kPi / r[at];
+        valueRe[s] = g * phaseCos[at];
+        valueIm[s] = -phaseSin[at] * g;
       }
       Real integralRe[kPieces];
       Real integralIm[kPieces];
@@ -150,14 +154,12 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
         Real sumRe = 0;
         Real sumIm = 0;
         for (int k = 1; k <= kHalf; ++k) {
-          int node = piece * kNodesPerPiece + 2 * (k - 1);
-          int minus = nodes.sample[node];
-          int plus = nodes.sample[node + 1];
-          sumRe = rule.weights[k] * (valueRe[minus] + valueRe[plus]) + sumRe;
-          sumIm = rule.weights[k] * (valueIm[minus] + valueIm[plus]) + sumIm;
+          const int at = piece * kNodesPerPiece + 2 * (k - 1);
+          sumRe = rule.weights[k] * (valueRe[at] + valueRe[at + 1]) + sumRe;
+          sumIm = rule.weights[k] * (valueIm[at] + valueIm[at + 1]) + sumIm;
         }
-        integralRe[piece] = sumRe * nodes.h[piece];
-        integralIm[piece] = sumIm * nodes.h[piece];
+        integralRe[piece] = sumRe * h[piece];
+        integralIm[piece] = sumIm * h[piece];
       }
       m.re(i, j) = (integralRe[0] + integralRe[1]) + integralRe[2];
       m.im(i, j) = (integralIm[0] + integralIm[1]) + integralIm[2];

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -143,6 +145,36 @@ TEST(GaussRule, BadFilesAreRunTimeErrorsNamingTheFileAndLeaveTheRuleAlone) {
     EXPECT_EQ(rule.abscissas[1], 42) << c.name;
     EXPECT_EQ(rule.abscissas[2], 0) << c.name;
   }
+}
+
+// A solve reads the rule twice per sweep point; what it reads must always be what the
+// file holds now, whatever is remembered from an earlier read.
+TEST(GaussRule, ReadsAChangedOrRemovedFileAfresh) {
+  std::string shipped = ReadAll(testing::DataDir() / "GAUSS32.DAT");
+  auto dir = testing::FreshTempDir();
+  auto path = dir / "GAUSS32.DAT";
+  WriteFile(path, shipped);
+  const GaussRule first = LoadFrom(dir, 32);
+
+  // Same size, new contents, a later time stamp.
+  std::string changed = shipped;
+  changed.replace(0, 6, "0.4999");
+  auto stamp = std::filesystem::last_write_time(path);
+  WriteFile(path, changed);
+  std::filesystem::last_write_time(path, stamp + std::chrono::seconds(10));
+  EXPECT_EQ(LoadFrom(dir, 32).abscissas[1], std::strtold(changed.c_str(), nullptr));
+
+  // New size, the old time stamp.
+  WriteFile(path, "0.25," + shipped.substr(shipped.find(',') + 1));
+  std::filesystem::last_write_time(path, stamp);
+  EXPECT_EQ(LoadFrom(dir, 32).abscissas[1], 0.25L);
+  EXPECT_EQ(LoadFrom(dir, 32).weights, first.weights);
+
+  std::filesystem::remove(path);
+  platform::MemoryMachine m;
+  m.machine.dataDirectories = {dir};
+  GaussRule rule(32);
+  EXPECT_THROW(LoadGaussRule(m.machine, 32, rule), RunTimeError);
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// The solver's costs: one free-space solve by number of modes, the image coupling, and the
+// computation of a whole 101-point length sweep with the production fill and with the
+// plain element-by-element fill (whose results it must reproduce bit for bit).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/memory_machine.h"
+#include "solver/complex.h"
+#include "solver/constants.h"
+#include "solver/dipole.h"
+#include "solver/dipole_solve.h"
+#include "tests/solver/literal_fill.h"
+
+namespace {
+
+using dipole::Real;
+namespace solver = dipole::solver;
+
+struct Machine {
+  Machine() { m.machine.dataDirectories = {std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"}; }
+  dipole::platform::MemoryMachine m;
+};
+
+// A machine whose data directory is a private copy of the shipped rule file.
+struct MachineWithCopiedRule : Machine {
+  MachineWithCopiedRule() {
+    dir = std::filesystem::temp_directory_path() /
+          ("dipole-solver-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(m.machine.dataDirectories[0] / "GAUSS32.DAT", dir / "GAUSS32.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+    m.machine.dataDirectories = {dir};
+  }
+  ~MachineWithCopiedRule() { std::filesystem::remove_all(dir); }
+  inline static int count = 0;
+  std::filesystem::path dir;
+};
+
+void BM_SolveDipole(benchmark::State& state) {
+  Machine machine;
+  solver::CurrentArrays currents;
+  const auto modes = static_cast<int16_t>(state.range(0));
+  for (auto _ : state) {
+    auto s = solver::SolveDipole(machine.m.machine, modes, 1e-3L, 0.5L, currents);
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_SolveDipole)
+    ->Arg(3)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MutualImpedance(benchmark::State& state) {
+  Machine machine;
+  const Real wavelength = solver::kLightSpeed / 14.2L;
+  for (auto _ : state) {
+    auto z = solver::MutualImpedance(machine.m.machine, 32, wavelength, 10, 10, 20, 0, "INPUT");
+    benchmark::DoNotOptimize(z);
+  }
+}
+BENCHMARK(BM_MutualImpedance)->Unit(benchmark::kMicrosecond);
+
+// The rule as a solve gets it: found and checked against the cached copy, or (alternating
+// between two copies of the file, so the cache never hits) parsed from the file.
+void BM_LoadGaussRule(benchmark::State& state) {
+  MachineWithCopiedRule a;
+  MachineWithCopiedRule b;
+  const bool parse = state.range(0) != 0;
+  solver::GaussRule rule(32);
+  for (auto _ : state) {
+    solver::LoadGaussRule(a.m.machine, 32, rule);
+    if (parse) solver::LoadGaussRule(b.m.machine, 32, rule);
+    benchmark::DoNotOptimize(rule.abscissas.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (parse ? 2 : 1));
+}
+BENCHMARK(BM_LoadGaussRule)->ArgName("parse")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Kind 2: impedance versus length, 9 to 11 m in 100 steps at 14.2 MHz, radius 1 cm,
+// height 10 m, ground 0.005 S/m and 13; three modes, raised while the resistance is <= 0.
+// `imageMachine` serves the image coupling; given one with another copy of the rule file,
+// the rule cache misses on every call and the file is parsed anew each time.
+std::vector<solver::Complex> LengthSweep(dipole::platform::Machine& machine,
+                                         solver::SystemFill fill,
+                                         dipole::platform::Machine* imageMachine = nullptr) {
+  const Real frequency = 14.2L;
+  const Real radiusCm = 1;
+  const Real height = 10;
+  const solver::Complex gamma = solver::GroundReflectionCoefficient(frequency, 0.005L, 13);
+  const Real wavelength = solver::kLightSpeed / frequency;
+  int16_t modes = 3;
+  solver::CurrentArrays currents;
+  std::vector<solver::Complex> out;
+  for (int point = 1; point <= 101; ++point) {
+    const Real length = 9 + (11 - 9) * Real(point - 1) / 100;
+    solver::FreeSpaceSolution s;
+    for (;;) {
+      s = solver::SolveDipoleWithFill(machine, modes, radiusCm * Real(0.01f) / wavelength,
+                                      length / wavelength, currents, fill);
+      if (s.resistance > 0 || modes >= 60) break;
+      ++modes;
+    }
+    solver::Complex mutual =
+        solver::MutualImpedance(imageMachine ? *imageMachine : machine, 32, wavelength, length,
+                                length, 2 * height, 0, "INPUT");
+    out.push_back(solver::ImpedanceOverGround(s.resistance, s.reactance, gamma, mutual));
+  }
+  return out;
+}
+
+bool SameBits(const std::vector<solver::Complex>& a, const std::vector<solver::Complex>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::memcmp(&a[i].re, &b[i].re, 10) != 0 || std::memcmp(&a[i].im, &b[i].im, 10) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void BM_LengthSweep(benchmark::State& state, solver::SystemFill fill) {
+  Machine machine;
+  const auto reference = LengthSweep(machine.m.machine, solver::FillSystem);
+  std::vector<solver::Complex> result;
+  for (auto _ : state) {
+    result = LengthSweep(machine.m.machine, fill);
+    benchmark::DoNotOptimize(result.data());
+  }
+  if (!SameBits(result, reference)) state.SkipWithError("results differ from the production fill");
+}
+BENCHMARK_CAPTURE(BM_LengthSweep, production, solver::FillSystem)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LengthSweep, literal, dipole::testing::LiteralFillSystem)
+    ->Unit(benchmark::kMillisecond);
+
+// The sweeps alternately in one loop, so a busy machine slows them alike; the fastest run
+// of each gives the ratios. "literal" swaps only the fill; "literal_reading" also parses
+// the rule file on every call, as the plain algorithm does without the rule cache.
+void BM_LengthSweepRatio(benchmark::State& state) {
+  Machine machine;
+  MachineWithCopiedRule other;
+  double fastest[3] = {1e300, 1e300, 1e300};
+  std::vector<solver::Complex> results[3];
+  for (auto _ : state) {
+    for (int variant = 0; variant < 3; ++variant) {
+      auto start = std::chrono::steady_clock::now();
+      results[variant] = LengthSweep(
+          machine.m.machine, variant == 0 ? solver::FillSystem : dipole::testing::LiteralFillSystem,
+          variant == 2 ? &other.m.machine : nullptr);
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      fastest[variant] = std::min(fastest[variant], took.count());
+    }
+  }
+  if (!SameBits(results[0], results[1]) || !SameBits(results[0], results[2])) {
+    state.SkipWithError("results differ");
+  }
+  state.counters["production_ms"] = fastest[0];
+  state.counters["literal_ms"] = fastest[1];
+  state.counters["literal_reading_ms"] = fastest[2];
+  state.counters["ratio"] = fastest[1] / fastest[0];
+  state.counters["ratio_reading"] = fastest[2] / fastest[0];
+}
+BENCHMARK(BM_LengthSweepRatio)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
