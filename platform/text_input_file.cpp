@@ -76,7 +76,7 @@ namespace {
 
 // getc that turns a read error into the file's error report.
 int Next(std::FILE* file, const std::filesystem::path& path) {
-  int c = std::getc(file);
+  int c = getc_unlocked(file);  // one thread; the locking getc costs a third of a read
   if (c == EOF && std::ferror(file)) {
     throw RunTimeError(RunTimeError::kDeviceIoError,
                        path.string() + ": cannot read: " + std::strerror(errno));
@@ -169,13 +169,20 @@ std::string TextInputFile::ReadText() {
 
 bool TextInputFile::AtEnd() {
   RequireOpen(file_, path_);
-  // Look ahead over blanks and line ends, then go back: a text item may begin with them.
-  // A stream that cannot seek back (a pipe) loses them, which a number item would skip anyway.
-  long start = std::ftell(file_);
+  // Blanks may go: every item drops them. A line end must stay for a text item (an empty
+  // line is an empty item), so from the first one the look-ahead is undone by a seek; a
+  // stream that cannot seek back (a pipe) loses them, which a number item skips anyway.
   int c = Next(file_, path_);
+  while (IsBlank(c)) c = Next(file_, path_);
+  if (c == EOF) return true;
+  if (!IsLineEnd(c)) {
+    std::ungetc(c, file_);
+    return false;
+  }
+  long lineEnd = std::ftell(file_) - 1;
   while (IsBlank(c) || IsLineEnd(c)) c = Next(file_, path_);
   if (c == EOF) return true;
-  if (start < 0 || std::fseek(file_, start, SEEK_SET) != 0) std::ungetc(c, file_);
+  if (lineEnd < 0 || std::fseek(file_, lineEnd, SEEK_SET) != 0) std::ungetc(c, file_);
   return false;
 }
 

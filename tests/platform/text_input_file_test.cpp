@@ -67,7 +67,7 @@ TEST(TextInputFileTest, TextItemsStopAtACommaAndAnEmptyLineIsAnEmptyItem) {
   EXPECT_TRUE(file.AtEnd());
 }
 
-TEST(TextInputFileTest, AtEndLeavesLeadingBlanksOfTheNextTextItemInPlace) {
+TEST(TextInputFileTest, AtEndLeavesAnEmptyLineBeforeATextItemInPlace) {
   TextInputFile file(WriteFixture("1\r\n\r\ntext"));
   EXPECT_EQ(file.ReadNumber(), 1);
   EXPECT_FALSE(file.AtEnd());
