@@ -7,7 +7,9 @@
 
 #include "app/interactive.h"
 #include "app/options.h"
+#include "app/plot_command.h"
 #include "app/point_command.h"
+#include "app/sweep_command.h"
 #include "platform/runtime_error.h"
 
 namespace dipole::app {
@@ -19,6 +21,8 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "usage: dipole                 the interactive program\n"
+    "       dipole sweep ...       one sweep, its results file, graph and table\n"
+    "       dipole plot ...        the graph of a results file as a PNG\n"
     "       dipole point ...       one point, all results (dipole point --help)\n"
     "       dipole --help | --version\n";
 
@@ -30,6 +34,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"point", RunPointCommand, kPointUsage},
+    {"sweep", RunSweepCommand, kSweepUsage},
+    {"plot", RunPlotCommand, kPlotUsage},
 };
 
 bool WantsHelp(const std::vector<std::string>& args) {

@@ -1,0 +1,30 @@
+// The spreadsheet table of a sweep: one header row, then one row per point; fields separated
+// by commas, lines ended by CR LF (as RFC 4180 has it), numbers with 12 significant digits in
+// the C locale ("1.5e-05" for small values). No field needs quoting.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "driver/run_parameters.h"
+#include "driver/sweep_runner.h"
+#include "platform/real.h"
+#include "solver/complex.h"
+
+namespace dipole::app {
+
+// "length (m),R (ohm),X (ohm),|Z| (ohm),G (mS),B (mS),modes,SWR (50 ohm)", the first field
+// naming the kind's swept quantity.
+std::string CsvHeader(driver::SweepKind kind, Real z0);
+
+// The point's swept value, its input impedance over ground, |Z|, the admittance in mS, the
+// mode count in force and the SWR against z0. An SWR without a finite value is an empty
+// field, which spreadsheets leave blank and charts skip.
+std::string CsvRow(const driver::SweepPointReport& report, Real z0);
+
+// (1 + |rho|) / (1 - |rho|) with rho = (Z - z0) / (Z + z0), z0 real and positive. Formed as
+// (|Z + z0| + |Z - z0|)^2 / (4 R z0), the same value without the cancellation near |rho| = 1.
+// Nothing when R <= 0: |rho| is then 1 or more.
+std::optional<Real> StandingWaveRatio(const solver::Complex& z, Real z0);
+
+}  // namespace dipole::app

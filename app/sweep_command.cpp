@@ -1,0 +1,56 @@
+#include "app/sweep_command.h"
+
+#include <iostream>
+
+#include "app/batch_machine.h"
+#include "app/graph_output.h"
+#include "app/sweep_outputs.h"
+#include "app/sweep_request.h"
+#include "driver/sweep_runner.h"
+#include "platform/data_files.h"
+#include "plot/display_config.h"
+
+namespace dipole::app {
+
+const char kSweepUsage[] =
+    "usage: dipole sweep --kind K --ground SIGMA,EPS_R [--height H] --entry V1,V2,V3,V4[,V5]\n"
+    "                    [--data PATH] [--graph PNG] [--csv PATH] [--z0 OHMS] [--config PATH]\n"
+    "Runs one sweep of kind K as the menu numbers them (1 admittance vs length, 2 impedance\n"
+    "vs length, 3 vs radius, 4 vs frequency, 5 vs height), with the ground's conductivity\n"
+    "(S/m) and dielectric constant, the height in m (kinds 1 to 4), and the entry line's\n"
+    "numbers in the dialogue's order:\n"
+    "  1, 2  frequency (MHz), start length, stop length (m), radius (cm)\n"
+    "  3     frequency (MHz), length (m), start radius, stop radius (cm)\n"
+    "  4     length (m), start frequency, stop frequency (MHz), radius (cm)\n"
+    "  5     frequency (MHz), length (m), start height, stop height (m), radius (cm)\n"
+    "Writes the results file (default KERVANO.DAT); --graph draws its graph into a PNG\n"
+    "(with HDWRE.CFG or --config), --csv writes a table with the SWR against --z0 (50 ohm).\n"
+    "Exit status: 0 done, 1 run-time error, 2 usage or refused entry, 3 plot warning.\n";
+
+int RunSweepCommand(const std::vector<std::string>& args) {
+  const SweepRequest request = ParseSweepRequest(args);
+  BatchMachine batch;
+  // The files the run will read, found now so that a missing one stops it before any output.
+  platform::LocateDataFile(batch.machine, "GAUSS32.DAT");
+  if (request.graphFile) {
+    plot::ReadDisplayConfig(request.configFile
+                                ? *request.configFile
+                                : platform::LocateDataFile(batch.machine, "HDWRE.CFG"));
+  }
+
+  driver::RunParameters parameters = request.parameters;
+  SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);
+  driver::ComputeSweep(batch.machine, request.kind, parameters, outputs);
+  if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
+    std::cerr << "dipole sweep: warning: " << notice << "\n";
+  }
+  if (!request.graphFile) return 0;
+  if (const auto warning =
+          WriteGraphPng(batch.machine, request.dataFile, request.configFile, *request.graphFile)) {
+    std::cerr << "dipole sweep: " << *warning << "\n";
+    return kExitPlotWarning;
+  }
+  return 0;
+}
+
+}  // namespace dipole::app

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dipole::app {
+
+// dipole sweep --kind K --ground SIGMA,EPS_R [--height H] --entry V1,V2,V3,V4[,V5]
+//              [--data PATH] [--graph PNG] [--csv PATH] [--z0 OHMS] [--config PATH]
+int RunSweepCommand(const std::vector<std::string>& args);
+extern const char kSweepUsage[];
+
+}  // namespace dipole::app

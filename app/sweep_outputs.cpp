@@ -1,0 +1,44 @@
+#include "app/sweep_outputs.h"
+
+#include <utility>
+
+#include "app/csv_table.h"
+#include "driver/results_file.h"
+#include "driver/sweep_screen.h"
+
+namespace dipole::app {
+
+SweepOutputs::SweepOutputs(std::filesystem::path dataFile,
+                           std::optional<std::filesystem::path> csvFile, Real z0)
+    : dataPath_(std::move(dataFile)), csvPath_(std::move(csvFile)), z0_(z0) {}
+
+void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParameters& parameters,
+                                 int16_t modeCount) {
+  kind_ = kind;
+  data_ = driver::OpenResultsFile(kind, parameters, modeCount, dataPath_);
+  if (csvPath_) {
+    csv_ = std::make_unique<platform::TextOutputFile>(*csvPath_);
+    csv_->WriteLine(CsvHeader(kind, z0_));
+  }
+  progress_.Show(0);
+}
+
+void SweepOutputs::PointFinished(const driver::SweepPointReport& report) {
+  if (report.result.retryLimitReached && limitPoints_++ == 0) firstLimitPoint_ = report.index;
+  driver::WriteResultsRow(*data_, kind_, report.row);
+  if (csv_) csv_->WriteLine(CsvRow(report, z0_));
+  progress_.Show(report.index);
+}
+
+void SweepOutputs::SweepFinished() {
+  progress_.Finish();
+  driver::CloseResultsFile(*data_);
+  if (csv_) csv_->Close();
+}
+
+std::string SweepOutputs::ModeLimitNotice() const {
+  if (limitPoints_ == 0) return {};
+  return driver::ModeLimitText(firstLimitPoint_, limitPoints_);
+}
+
+}  // namespace dipole::app

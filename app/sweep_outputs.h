@@ -1,0 +1,47 @@
+// What "dipole sweep" makes of the sweep loop: the results data file (the dialogue's writer,
+// so the bytes are the same), the CSV table, a progress bar and the mode-limit notice.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/progress_bar.h"
+#include "driver/sweep_runner.h"
+#include "platform/real.h"
+#include "platform/text_file.h"
+
+namespace dipole::app {
+
+class SweepOutputs : public driver::SweepObserver {
+ public:
+  SweepOutputs(std::filesystem::path dataFile, std::optional<std::filesystem::path> csvFile,
+               Real z0);
+
+  void SweepStarting(driver::SweepKind kind, const driver::RunParameters& parameters,
+                     int16_t modeCount) override;
+  void PointStarting(int16_t) override {}
+  void ModesIncreased(int16_t, int16_t) override {}
+  void PointFinished(const driver::SweepPointReport& report) override;
+  void SweepFinished() override;
+
+  // The dialogue's row-3 text when points stayed at the mode bound; empty otherwise.
+  std::string ModeLimitNotice() const;
+
+ private:
+  std::filesystem::path dataPath_;
+  std::optional<std::filesystem::path> csvPath_;
+  Real z0_;
+  driver::SweepKind kind_ = driver::SweepKind::ImpedanceVsLength;
+  // Both files are written to temporaries and put in place only after the last point, so
+  // a failure anywhere leaves the earlier files as they were.
+  std::unique_ptr<platform::TextOutputFile> data_;
+  std::unique_ptr<platform::TextOutputFile> csv_;
+  ProgressBar progress_{"dipole sweep", driver::kSweepPoints};
+  int16_t firstLimitPoint_ = 0;
+  int limitPoints_ = 0;
+};
+
+}  // namespace dipole::app

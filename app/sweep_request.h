@@ -1,0 +1,30 @@
+// What one "dipole sweep" is asked to do, read and checked in full before any file is
+// opened: the run's values as the dialogue would take them, and where the results go.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/run_parameters.h"
+#include "platform/real.h"
+
+namespace dipole::app {
+
+struct SweepRequest {
+  driver::SweepKind kind = driver::SweepKind::ImpedanceVsLength;
+  driver::RunParameters parameters;  // passed FirstFailedCheck
+  std::filesystem::path dataFile;    // default "KERVANO.DAT" in the current directory
+  std::optional<std::filesystem::path> graphFile;
+  std::optional<std::filesystem::path> csvFile;
+  std::optional<std::filesystem::path> configFile;  // only with graphFile
+  Real z0 = 50;                                     // ohms, for the CSV's SWR
+};
+
+// Reads the arguments of "dipole sweep". Unknown options, missing or malformed values, a
+// height given to (or missing from) the wrong kind, an entry the checks refuse and two
+// outputs naming the same file are UsageErrors (exit 2).
+SweepRequest ParseSweepRequest(const std::vector<std::string>& args);
+
+}  // namespace dipole::app
