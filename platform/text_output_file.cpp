@@ -78,6 +78,9 @@ TextOutputFile::TextOutputFile(fs::path path) : path_(std::move(path)) {
     return;
   }
 
+  // Renaming would replace a file that its owner made read-only; refuse as opening would.
+  if (exists && ::access(target_.c_str(), W_OK) != 0) Fail(path_, "cannot open", errno);
+
   fs::path directory = target_.parent_path();
   if (directory.empty()) directory = ".";
   std::string name = ".";

@@ -104,6 +104,7 @@ void Terminal::Refresh(bool showCursor) {
 }
 
 void Terminal::PaintNow(bool showCursor) {
+  if (restored_ || !outputTerminal_) return;
   if (rows_ < kScreenRows || columns_ < kScreenColumns) {
     // A garbled screen helps nobody: say what is needed, draw again once it is there.
     if (!tooSmall_ || noticeRows_ != rows_ || noticeColumns_ != columns_) {
@@ -121,6 +122,7 @@ void Terminal::PaintNow(bool showCursor) {
 }
 
 void Terminal::OnWake() {
+  if (restored_ || !outputTerminal_) return;  // a resize of the terminal a log is written beside
   UpdateSize();
   if (viewShown_) {
     view_->Show(graphics_->Pixels());
@@ -137,6 +139,11 @@ void Terminal::UpdateSize() {
     rows_ = size.ws_row;
     columns_ = size.ws_col;
   }
+}
+
+void Terminal::AtWait(bool showCursor) {
+  Refresh(showCursor);
+  WritePlainScreen();
 }
 
 void Terminal::WritePlainScreen() {

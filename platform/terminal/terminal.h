@@ -80,6 +80,7 @@ class Terminal : public Console, public Keyboard, public TerminalOutput {
   void Refresh(bool showCursor = false);
   void PaintNow(bool showCursor);
   void WritePlainScreen();
+  void AtWait(bool showCursor);  // the program blocks: the screen as it stands goes out
   void UpdateSize();
   void OnWake();
   // Reads what the input has within timeoutMs (-1: until something comes) into keys_.

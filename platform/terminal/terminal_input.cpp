@@ -107,8 +107,7 @@ void Terminal::WaitForKey() {
     WaitForKeyInteractive();
     return;
   }
-  Refresh();
-  WritePlainScreen();
+  AtWait(false);
   if (pipedKeys_ > 0) return;
   std::string line;
   if (!ReadPipedLine(line)) InputClosed();
@@ -126,7 +125,7 @@ GraphicsView* Terminal::View() {
 }
 
 void Terminal::WaitForKeyInteractive() {
-  Refresh();
+  AtWait(false);
   if (graphics_ != nullptr && graphics_->ScreenMode() != 0 && !restored_) {
     if (GraphicsView* view = View()) {
       view->Show(graphics_->Pixels());
@@ -151,7 +150,7 @@ std::string Terminal::ReadLine() {
 
 std::string Terminal::ReadLineInteractive() {
   typing_ = true;
-  Refresh(true);
+  AtWait(true);
   std::string line;
   for (;;) {
     if (keys_.empty()) {
@@ -189,8 +188,7 @@ std::string Terminal::ReadLineInteractive() {
 }
 
 std::string Terminal::ReadLinePiped() {
-  Refresh(true);
-  WritePlainScreen();
+  AtWait(true);
   std::string raw;
   if (!ReadPipedLine(raw)) InputClosed();
   // The same editing as at the keyboard, on the bytes as they came.

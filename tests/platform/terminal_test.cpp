@@ -1,11 +1,13 @@
 // The real face on a pseudo-terminal: what it draws, how keys count, how lines are typed,
 // that a key wait sleeps, and that the terminal comes back on every way out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/runtime_error.h"
@@ -318,6 +320,40 @@ TEST(TerminalTest, APressInTheViewEndsTheKeyWait) {
   EXPECT_EQ(end.exitCode, 0);
   EXPECT_NE(session.output().find("[SHOW 640x480 lit 0]"), std::string::npos);
   EXPECT_LT(end.cpuSeconds, 0.2);
+}
+
+// Keys from the terminal, the screens to a log file.
+int KeysInScreensToALog(const std::filesystem::path& log) {
+  int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(fd, 1);
+  ::close(fd);
+  TerminalMachine tm;
+  Machine& m = tm.machine();
+  m.console.MoveCursor(2, 1);
+  m.console.WriteText("? ");
+  std::string line = m.console.ReadLine();
+  m.console.WriteText("typed " + line);
+  m.keyboard.WaitForKey();
+  return 0;
+}
+
+TEST(TerminalTest, WithOutputToAFileTheScreensGoThereAsPlainTextAlsoOnAResize) {
+  auto log = dipole::testing::FreshTempDir() / "log";
+  PtySession session([&] { return KeysInScreensToALog(log); });
+  ASSERT_TRUE(session.ReadUntil([&] { return RawNow(session); }));
+  session.Resize(30, 100);
+  session.ReadFor(milliseconds(100));
+  session.Type("42\r");
+  session.ReadFor(milliseconds(100));
+  session.Resize(20, 60);
+  session.ReadFor(milliseconds(100));
+  session.Type("k");
+  auto end = session.Wait();
+  EXPECT_TRUE(end.exited);
+  std::ifstream in(log, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "\n?\n\n\n? 42\ntyped 42\n\n");
+  EXPECT_TRUE(session.output().empty()) << "the terminal got output meant for the log";
 }
 
 }  // namespace

@@ -163,6 +163,17 @@ TEST(TextOutputFileTest, AReadOnlyDirectoryIsPermissionDenied) {
   EXPECT_NE(std::string(error.what()).find("KERVANO.DAT"), std::string::npos);
 }
 
+TEST(TextOutputFileTest, AReadOnlyFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  auto dir = testing::FreshTempDir();
+  std::ofstream(dir / "KERVANO.DAT") << "kept";
+  fs::permissions(dir / "KERVANO.DAT", fs::perms(0444));
+  auto error = ErrorOf([&] { TextOutputFile file(dir / "KERVANO.DAT"); });
+  EXPECT_EQ(error.number(), RunTimeError::kPermissionDenied);
+  EXPECT_EQ(Contents(dir / "KERVANO.DAT"), "kept");
+  EXPECT_EQ(Entries(dir), 1);
+}
+
 TEST(TextOutputFileTest, APipeIsWrittenInPlace) {
   auto dir = testing::FreshTempDir();
   auto fifo = dir / "pipe";
