@@ -61,6 +61,32 @@ BENCHMARK(BM_SolveDipole)
     ->Arg(200)
     ->Unit(benchmark::kMicrosecond);
 
+// The fill alone, as a solve calls it (half-wave dipole, radius 0.001 wavelength).
+void BM_FillSystem(benchmark::State& state, solver::SystemFill fill) {
+  Machine machine;
+  solver::GaussRule rule(32);
+  solver::LoadGaussRule(machine.m.machine, 32, rule);
+  solver::KernelState kernel;
+  kernel.radius = 1e-3L;
+  kernel.length = 0.5L;
+  kernel.rule = &rule;
+  const auto modes = static_cast<int16_t>(state.range(0));
+  solver::ComplexMatrix m(modes + 1);
+  solver::ComplexVector rhs(modes + 1);
+  for (auto _ : state) {
+    fill(kernel, modes, m, rhs);
+    benchmark::DoNotOptimize(m.re(1, 1));
+  }
+}
+BENCHMARK_CAPTURE(BM_FillSystem, production, solver::FillSystem)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillSystem, literal, dipole::testing::LiteralFillSystem)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_MutualImpedance(benchmark::State& state) {
   Machine machine;
   const Real wavelength = solver::kLightSpeed / 14.2L;

@@ -10,15 +10,29 @@
 
 namespace dipole::solver {
 
-Complex MutualIntegrand(Real z, Real d, Real s, Real k, Real h1, Real h2, Real c) {
+namespace {
+
+// Step 3 of the integrand: the sinusoidal current of dipole 2 at z. It depends on |z| only,
+// so the two nodes +-z of a pair share it.
+Real CurrentOfDipole2(Real z, Real k, Real h2) {
+  return std::sin((h2 - std::fabs(z)) * k);
+}
+
+// The rest of the integrand, for the current f at z.
+Complex FieldTimesCurrent(Real z, Real d, Real s, Real k, Real h1, Real h2, Real c, Real f) {
   Real u = (h2 + z) + s;
   Real r1 = std::sqrt(d * d + (u - 2 * h1) * (u - 2 * h1));  // to the far end of dipole 1
   Real r2 = std::sqrt(d * d + u * u);                        // to its near end
   Real r0 = std::sqrt(d * d + (u - h1) * (u - h1));          // to its feed
-  Real f = std::sin((h2 - std::fabs(z)) * k);
   Real re = ((std::cos(k * r1) / r1 + std::cos(k * r2) / r2) - std::cos(k * r0) * c / r0) * f;
   Real im = ((-std::sin(k * r1) / r1 - std::sin(k * r2) / r2) + std::sin(k * r0) * c / r0) * f;
   return {re, im};
+}
+
+}  // namespace
+
+Complex MutualIntegrand(Real z, Real d, Real s, Real k, Real h1, Real h2, Real c) {
+  return FieldTimesCurrent(z, d, s, k, h1, h2, c, CurrentOfDipole2(z, k, h2));
 }
 
 Complex MutualImpedance(platform::Machine& machine, int16_t order, Real wavelength, Real length1,
@@ -36,8 +50,12 @@ Complex MutualImpedance(platform::Machine& machine, int16_t order, Real waveleng
   Real sumRe = 0;
   Real sumIm = 0;
   for (int m = 1; m <= GaussRule::Half(order); ++m) {
-    Complex plus = MutualIntegrand(rule.abscissas[m] * h2, spacing, stagger, k, h1, h2, c);
-    Complex minus = MutualIntegrand(-h2 * rule.abscissas[m], spacing, stagger, k, h1, h2, c);
+    // As MutualIntegrand at both nodes, the current evaluated once: |x h2| = |-h2 x| exactly.
+    const Real zPlus = rule.abscissas[m] * h2;
+    const Real zMinus = -h2 * rule.abscissas[m];
+    const Real f = CurrentOfDipole2(zPlus, k, h2);
+    Complex plus = FieldTimesCurrent(zPlus, spacing, stagger, k, h1, h2, c, f);
+    Complex minus = FieldTimesCurrent(zMinus, spacing, stagger, k, h1, h2, c, f);
     sumRe = rule.weights[m] * (minus.re + plus.re) + sumRe;
     sumIm = rule.weights[m] * (minus.im + plus.im) + sumIm;
   }

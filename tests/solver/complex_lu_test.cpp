@@ -102,6 +102,30 @@ TEST(ComplexLu, LeavesTheRightHandSideUnchangedAndKeepsTheFactorsItDescribes) {
   }
 }
 
+// SolveFactored divides by A[p[k]][k], k = 1..n, without a test of its own: a complete
+// factorization must leave every one of them non-zero, also for matrices that are singular
+// in exact arithmetic but not after rounding.
+TEST(ComplexLu, CompleteFactorizationLeavesOnlyNonZeroPivots) {
+  std::mt19937_64 random(3);
+  std::vector<ComplexMatrix> matrices;
+  for (int16_t n = 1; n <= 12; ++n) matrices.push_back(RandomSystem(n, random).a);
+  ComplexMatrix nearlySingular(3);
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 3; ++c) {
+      nearlySingular.re(r, c) = 0.1L * (r + c);  // rank 2 in exact arithmetic
+      nearlySingular.im(r, c) = 0.3L * r * c;    // rank 1
+    }
+  }
+  matrices.push_back(nearlySingular);
+  for (ComplexMatrix& a : matrices) {
+    PivotVector p(a.order());
+    if (FactorComplexMatrix(a, p) != FactorFlag::kComplete) continue;
+    for (int k = 1; k <= a.order(); ++k) {
+      EXPECT_TRUE(a.re(p[k], k) != 0 || a.im(p[k], k) != 0) << "order " << a.order() << " k " << k;
+    }
+  }
+}
+
 TEST(ComplexLu, OrderOneDividesDirectly) {
   ComplexMatrix a(1);
   a.re(1, 1) = 0;

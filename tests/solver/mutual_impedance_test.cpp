@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/memory_machine.h"
 #include "solver/constants.h"
@@ -70,6 +71,42 @@ TEST(MutualImpedance, HalfWaveDipolesSideBySideMatchTheClosedForm) {
     Complex input = bench.Mutual(wavelength, length, length, d, 0, "INPUT");
     EXPECT_EQ(input.re, z.re);
     EXPECT_EQ(input.im, z.im);
+  }
+}
+
+// Steps 2 to 6 written plainly, each node through MutualIntegrand.
+Complex PlainUnreferred(const GaussRule& rule, Real wavelength, Real l1, Real l2, Real d, Real s) {
+  const Real k = 8 * std::atan(1.0L) / wavelength;
+  const Real h1 = l1 / 2;
+  const Real h2 = l2 / 2;
+  const Real c = std::cos(h1 * k) * 2;
+  Real sr = 0;
+  Real si = 0;
+  for (int m = 1; m <= 16; ++m) {
+    Complex plus = MutualIntegrand(rule.abscissas[m] * h2, d, s, k, h1, h2, c);
+    Complex minus = MutualIntegrand(-h2 * rule.abscissas[m], d, s, k, h1, h2, c);
+    sr = rule.weights[m] * (minus.re + plus.re) + sr;
+    si = rule.weights[m] * (minus.im + plus.im) + si;
+  }
+  return {(-h2 * 30) * si, (30 * h2) * sr};
+}
+
+TEST(MutualImpedance, IsBitwiseThePlainSumOfTheIntegrandAtEveryNode) {
+  Bench bench;
+  GaussRule rule(32);
+  LoadGaussRule(bench.m.machine, 32, rule);
+  struct Case {
+    Real wavelength, l1, l2, d, s;
+  } cases[] = {{21.1L, 10, 10, 20, 0},
+               {21.1L, 9, 11, 3, 0.7L},
+               {5, 1, 3, 0, 0},
+               {5, 2.5L, 2.5L, 0.1L, -1},
+               {300, 0.5L, 0.5L, 1e3L, 0}};
+  for (const auto& c : cases) {
+    Complex plain = PlainUnreferred(rule, c.wavelength, c.l1, c.l2, c.d, c.s);
+    Complex z = bench.Mutual(c.wavelength, c.l1, c.l2, c.d, c.s, "maxima");
+    EXPECT_EQ(std::memcmp(&z.re, &plain.re, 10), 0) << c.l1 << " " << c.l2 << " " << c.d;
+    EXPECT_EQ(std::memcmp(&z.im, &plain.im, 10), 0) << c.l1 << " " << c.l2 << " " << c.d;
   }
 }
 
