@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,19 @@
 
 namespace dipole::driver {
 namespace {
+
+// "Free Memory ###.## K" followed by blanks to column 80 (a regex here trips a false
+// maybe-uninitialized warning of g++ 12 at -O3).
+bool IsFreeMemoryRow(const std::string& row) {
+  if (row.size() != 80 || row.compare(0, 12, "Free Memory ") != 0) return false;
+  for (int i = 12; i < 18; ++i) {
+    char c = row[i];
+    bool ok = i == 15 ? c == '.'
+                      : (i < 15 ? (c == ' ' || (c >= '0' && c <= '9')) : (c >= '0' && c <= '9'));
+    if (!ok) return false;
+  }
+  return row.compare(18, 2, " K") == 0 && row.find_first_not_of(' ', 20) == std::string::npos;
+}
 
 using testing::RowText;
 using testing::ScriptedRun;
@@ -99,9 +111,7 @@ TEST_P(WholeRunTest, ShowsEveryScreenAndWritesTheResultsFile) {
 
   // While the graph is shown the text screen keeps the last progress display.
   const std::string& sweep = shots[s++];
-  EXPECT_TRUE(std::regex_match(SnapshotRow(sweep, 4),
-                               std::regex("Free Memory [ 0-9]{3}\\.[0-9]{2} K {60}")))
-      << SnapshotRow(sweep, 4);
+  EXPECT_TRUE(IsFreeMemoryRow(SnapshotRow(sweep, 4))) << SnapshotRow(sweep, 4);
   ExpectOnlyRows(sweep,
                  {{1, RowText(c.entryText)},
                   {2, RowText(std::string("? ") + c.entry)},
