@@ -48,8 +48,9 @@ FileIdentity IdentityOf(const std::filesystem::path& path) {
   return id;
 }
 
-void ReadRuleFile(const std::filesystem::path& path, int half, std::vector<Real>& x,
+void ReadRuleFile(const std::filesystem::path& path, int16_t n, std::vector<Real>& x,
                   std::vector<Real>& w) {
+  const int half = GaussRule::Half(n);
   try {
     platform::TextInputFile file(path);
     for (int m = 1; m <= half; ++m) {
@@ -57,9 +58,9 @@ void ReadRuleFile(const std::filesystem::path& path, int half, std::vector<Real>
       w[m] = file.ReadNumber();
     }
     file.Close();
-  } catch (const RunTimeError& error) {
-    throw RunTimeError(error.number(), "quadrature rule " + path.string() + " must hold " +
-                                           std::to_string(half) +
+  } catch (const RunTimeError& error) {  // the file's own message names the path and item
+    throw RunTimeError(error.number(), "the " + std::to_string(n) +
+                                           "-point quadrature rule needs " + std::to_string(half) +
                                            " abscissa-weight pairs: " + error.what());
   }
 }
@@ -86,7 +87,7 @@ void LoadGaussRule(const platform::Machine& machine, int16_t n, GaussRule& rule)
   std::vector<Real> x(half + 1);
   std::vector<Real> w(half + 1);
   cache.valid = false;
-  ReadRuleFile(path, half, x, w);
+  ReadRuleFile(path, n, x, w);
   if (id.known) {
     cache.valid = true;
     cache.n = n;
