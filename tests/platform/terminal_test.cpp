@@ -236,7 +236,13 @@ TEST_P(TerminalExits, RestoreTheTerminalAndRemoveTheTemporary) {
   }
   auto end = session.Wait();
   EXPECT_EQ(end.signal, c.endSignal);
-  if (c.endSignal == 0) {
+  bool exitCodeKnown = true;
+#if defined(__SANITIZE_ADDRESS__)
+  // exit() runs the leak check in the child, which reports what the child inherited from
+  // the test runner (a window system library) and exits with a code of its own.
+  exitCodeKnown = c.after != AfterKey::kExit;
+#endif
+  if (c.endSignal == 0 && exitCodeKnown) {
     EXPECT_EQ(end.exitCode, c.exitCode);
   }
   ExpectRestored(session);
