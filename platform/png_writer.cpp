@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/link_target.h"
 #include "platform/runtime_error.h"
 
 namespace dipole::platform {
@@ -128,13 +129,8 @@ void WritePng(const Framebuffer& pixels, const fs::path& path) {
     WriteDirectly(bytes, path);
     return;
   }
-  // A symbolic link stays a link: its target is what gets replaced.
-  fs::path target = path;
-  if (fs::is_symlink(fs::symlink_status(path, error))) {
-    fs::path resolved = fs::canonical(path, error);
-    if (!error) target = resolved;
-  }
-  WriteReplacing(bytes, path, target);
+  // A symbolic link stays a link, also a dangling one: its target is what gets written.
+  WriteReplacing(bytes, path, FinalLinkTarget(path));
 }
 
 }  // namespace dipole::platform

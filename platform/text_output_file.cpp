@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/fatal_signals.h"
+#include "platform/link_target.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
 
@@ -19,28 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxLinkDepth = 40;
-
 [[noreturn]] void Fail(const fs::path& path, const char* doing, int error) {
   int number = RunTimeError::kPathFileAccessError;
   if (error == ENOSPC || error == EDQUOT) number = RunTimeError::kDiskFull;
   if (error == EACCES || error == EPERM || error == EROFS) number = RunTimeError::kPermissionDenied;
   throw RunTimeError(number, path.string() + ": " + doing + ": " + std::strerror(error));
-}
-
-// Follows a chain of symbolic links to the path that finally gets written (which may not
-// exist yet: a dangling link creates its target).
-fs::path FinalTarget(const fs::path& path) {
-  fs::path at = path;
-  for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-    struct stat info {};
-    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
-    std::error_code error;
-    fs::path next = fs::read_symlink(at, error);
-    if (error) Fail(path, "cannot follow the link", error.value());
-    at = next.is_absolute() ? next : at.parent_path() / next;
-  }
-  Fail(path, "cannot follow the link", ELOOP);
 }
 
 // Makes the rename itself durable; best effort, the data are already synced.
@@ -62,7 +46,7 @@ mode_t NewFileMode() {
 }  // namespace
 
 TextOutputFile::TextOutputFile(fs::path path) : path_(std::move(path)) {
-  target_ = FinalTarget(path_);
+  target_ = FinalLinkTarget(path_);
   struct stat info {};
   bool exists = ::stat(target_.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) {
