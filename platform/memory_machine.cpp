@@ -41,14 +41,8 @@ bool ScriptedInput::TakeWaitingKey() {
   return true;
 }
 
-void MemoryConsole::Clear() {
-  for (auto& row : rows_) row.assign(kScreenColumns, ' ');
-  row_ = 1;
-  column_ = 1;
-}
-
 void MemoryConsole::ClearScreen() {
-  Clear();
+  screen_.Clear();
 }
 
 void MemoryConsole::MoveCursor(int16_t row, int16_t column) {
@@ -57,27 +51,15 @@ void MemoryConsole::MoveCursor(int16_t row, int16_t column) {
                        "cursor position (" + std::to_string(row) + ", " + std::to_string(column) +
                            ") is off the 80x25 screen");
   }
-  row_ = row;
-  column_ = column;
+  screen_.MoveCursor(row, column);
 }
 
-// Writing the last column moves the cursor to the next row at once; past row 25 the screen
-// scrolls up one row.
 void MemoryConsole::WriteText(std::string_view text) {
-  for (char c : text) {
-    rows_[row_][column_ - 1] = c;
-    if (++column_ > kScreenColumns) NewLine();
-  }
+  screen_.Write(text);
 }
 
 void MemoryConsole::NewLine() {
-  column_ = 1;
-  if (row_ < kScreenRows) {
-    ++row_;
-    return;
-  }
-  for (int row = 1; row < kScreenRows; ++row) rows_[row] = std::move(rows_[row + 1]);
-  rows_[kScreenRows].assign(kScreenColumns, ' ');
+  screen_.NewLine();
 }
 
 std::string MemoryConsole::ReadLine() {
@@ -91,19 +73,19 @@ std::string MemoryConsole::ReadLine() {
 
 std::string MemoryConsole::Row(int row) const {
   if (row < 1 || row > kScreenRows) return std::string(kScreenColumns, ' ');
-  return rows_[row];
+  return screen_.Row(row);
 }
 
 char MemoryConsole::Cell(int row, int column) const {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return ' ';
-  return rows_[row][column - 1];
+  return screen_.Row(row)[column - 1];
 }
 
 void MemoryConsole::Snapshot() {
   std::string screen;
   for (int row = 1; row <= kScreenRows; ++row) {
     if (row > 1) screen += '\n';
-    screen += rows_[row];
+    screen += screen_.Row(row);
   }
   snapshots_.push_back(std::move(screen));
 }

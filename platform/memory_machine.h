@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/memory_meter.h"
+#include "platform/text_screen.h"
 
 namespace dipole::platform {
 
@@ -46,7 +47,7 @@ class ScriptedInput {
 
 class MemoryConsole : public Console {
  public:
-  explicit MemoryConsole(ScriptedInput& input) : input_(input) { Clear(); }
+  explicit MemoryConsole(ScriptedInput& input) : input_(input) {}
 
   void ClearScreen() override;
   void MoveCursor(int16_t row, int16_t column) override;
@@ -57,19 +58,16 @@ class MemoryConsole : public Console {
 
   std::string Row(int row) const;  // 80 characters, row 1..25
   char Cell(int row, int column) const;
-  int cursor_row() const { return row_; }
-  int cursor_column() const { return column_; }
+  int cursor_row() const { return screen_.row(); }
+  int cursor_column() const { return screen_.column(); }
   int beeps() const { return beeps_; }
   // The screen (25 rows joined by '\n') each time the program blocked for input, in order.
   const std::vector<std::string>& snapshots() const { return snapshots_; }
   void Snapshot();  // records the screen now
 
  private:
-  void Clear();
   ScriptedInput& input_;
-  std::array<std::string, kScreenRows + 1> rows_;
-  int row_ = 1;
-  int column_ = 1;
+  TextScreen screen_;
   int beeps_ = 0;
   std::vector<std::string> snapshots_;
 };

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/terminal/text_screen.h"
+#include "platform/text_screen.h"
 
 namespace dipole::platform::terminal {
 

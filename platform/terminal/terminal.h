@@ -26,7 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_painter.h"
-#include "platform/terminal/text_screen.h"
+#include "platform/text_screen.h"
 #include "platform/terminal/tty_state.h"
 
 namespace dipole::platform::terminal {

@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 
-namespace dipole::platform::terminal {
+namespace dipole::platform {
 
 class TextScreen {
  public:
@@ -32,4 +32,4 @@ class TextScreen {
   int column_ = 1;
 };
 
-}  // namespace dipole::platform::terminal
+}  // namespace dipole::platform

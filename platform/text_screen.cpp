@@ -1,6 +1,6 @@
-#include "platform/terminal/text_screen.h"
+#include "platform/text_screen.h"
 
-namespace dipole::platform::terminal {
+namespace dipole::platform {
 
 void TextScreen::Clear() {
   for (auto& row : rows_) row.assign(kScreenColumns, ' ');
@@ -42,4 +42,4 @@ void TextScreen::BackSpace() {
   rows_[row_][column_ - 1] = ' ';
 }
 
-}  // namespace dipole::platform::terminal
+}  // namespace dipole::platform
