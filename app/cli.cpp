@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/plot_command.h"
 #include "app/point_command.h"
+#include "app/resonate_command.h"
 #include "app/sweep_command.h"
 #include "platform/runtime_error.h"
 
@@ -24,6 +25,7 @@ const char kUsage[] =
     "       dipole sweep ...       one sweep, its results file, graph and table\n"
     "       dipole plot ...        the graph of a results file as a PNG\n"
     "       dipole point ...       one point, all results (dipole point --help)\n"
+    "       dipole resonate ...    the resonant length, its SWR band, the other roots\n"
     "       dipole --help | --version\n";
 
 struct Command {
@@ -36,6 +38,7 @@ const Command kCommands[] = {
     {"point", RunPointCommand, kPointUsage},
     {"sweep", RunSweepCommand, kSweepUsage},
     {"plot", RunPlotCommand, kPlotUsage},
+    {"resonate", RunResonateCommand, kResonateUsage},
 };
 
 bool WantsHelp(const std::vector<std::string>& args) {
