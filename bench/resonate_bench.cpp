@@ -1,0 +1,86 @@
+// "dipole resonate" for a 20 m band dipole (14.2 MHz, 1 cm, 10 m over 0.005 S/m and 13): the
+// whole command as main runs it (parsing, scan, refinement, band, printing), then its two
+// searches alone. The command should take well under 200 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "app/resonate_command.h"
+#include "app/resonate_report.h"
+#include "driver/sweep_point.h"
+#include "platform/memory_machine.h"
+
+namespace {
+
+using dipole::Real;
+namespace app = dipole::app;
+
+const app::ResonateSetting kTwentyMetres = {14.2L, 1, 10, 0.005L, 13, 3};
+
+struct Machine {
+  Machine() {
+    m.machine.dataDirectories = {std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"};
+    m.input.set_endless_keys(true);
+  }
+  dipole::platform::MemoryMachine m;
+};
+
+void BM_ResonateCommand(benchmark::State& state) {
+  // The command finds GAUSS32.DAT as the installed program does, in the current directory
+  // among others.
+  std::filesystem::current_path(std::filesystem::path(DIPOLE_SOURCE_DIR) / "data");
+  std::ostringstream sink;
+  std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+  for (auto _ : state) {
+    sink.str("");
+    app::RunResonateCommand(
+        {"--frequency", "14.2", "--radius", "1", "--height", "10", "--ground", "0.005,13"});
+  }
+  std::cout.rdbuf(saved);
+}
+BENCHMARK(BM_ResonateCommand)->Unit(benchmark::kMillisecond);
+
+// The 101 scan steps and the refinement of both roots.
+void BM_LengthScan(benchmark::State& state) {
+  Machine machine;
+  int evaluations = 0;
+  for (auto _ : state) {
+    evaluations = 0;
+    auto roots = app::FindReactanceRoots(
+        [&](Real length) {
+          ++evaluations;
+          return app::SamplePoint(machine.m.machine, kTwentyMetres, length, 14.2L);
+        },
+        app::ResonanceScan(dipole::driver::WavelengthOf(14.2L)));
+    benchmark::DoNotOptimize(roots);
+  }
+  state.counters["evaluations"] = evaluations;
+}
+BENCHMARK(BM_LengthScan)->Unit(benchmark::kMillisecond);
+
+// Both edges of the SWR <= 2 band at the resonant length.
+void BM_SwrBand(benchmark::State& state) {
+  Machine machine;
+  app::BandSearch search;
+  search.centreMHz = 14.2L;
+  const Real length = 10.2122249999111734606L;
+  int evaluations = 0;
+  for (auto _ : state) {
+    evaluations = 0;
+    auto band = app::FindSwrBand(
+        [&](Real f) {
+          ++evaluations;
+          return app::SamplePoint(machine.m.machine, kTwentyMetres, length, f);
+        },
+        search);
+    benchmark::DoNotOptimize(band);
+  }
+  state.counters["evaluations"] = evaluations;
+}
+BENCHMARK(BM_SwrBand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
