@@ -26,6 +26,9 @@ std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal) {
     // turn them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A black and white picture needs no OpenGL: draw through the window system's own
+    // framebuffer rather than a texture (which would start a GL driver and its threads).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
       // Only a windowing system shows the window; SDL's fallbacks (offscreen, KMSDRM)
       // would hide the graph, so the terminal draws it then.

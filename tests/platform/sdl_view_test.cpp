@@ -27,6 +27,12 @@
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 
+// SDL starts D-Bus for the screensaver and input methods and cannot release it at quit
+// (libdbus keeps a little memory until dbus_shutdown, which SDL 2 leaves alone).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace dipole::platform {
 namespace {
 
