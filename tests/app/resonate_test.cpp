@@ -6,7 +6,6 @@
 #include <cmath>
 #include <complex>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -231,10 +230,11 @@ TEST(ResonateCommand, PrintsTheReportWithItsDefaultsInBothForms) {
   const auto json = testing::RunDipole(With({"resonate", "--json"}, kTwentyMetreArgs), dir);
   EXPECT_EQ(json.exitCode, 0) << json.err;
   EXPECT_EQ(json.out, ResonateJson(report));
-  std::smatch m;
-  ASSERT_TRUE(
-      std::regex_search(json.out, m, std::regex("\"resonance\": \\{\"length_m\": ([0-9.]+)")));
-  EXPECT_NEAR(std::stold(m[1]), FirstResonance(report).lengthMetres, 1e-15L);
+  const std::string key = "\"resonance\": {\"length_m\": ";
+  const std::size_t at = json.out.find(key);
+  ASSERT_NE(at, std::string::npos) << json.out;
+  EXPECT_NEAR(std::stold(json.out.substr(at + key.size())), FirstResonance(report).lengthMetres,
+              1e-15L);
 }
 
 TEST(ResonateCommand, ListsTheOneModeJumpOnItsOwnLine) {
