@@ -79,7 +79,7 @@ BENCHMARK(BM_ParseEntryLine);
 
 // The free-memory line rewritten with a new value, as after every point.
 void BM_PaintFreeMemoryLine(benchmark::State& state) {
-  dipole::platform::terminal::TextScreen screen;
+  dipole::platform::TextScreen screen;
   dipole::platform::terminal::ScreenPainter painter;
   painter.Paint(screen, false);
   int step = 0;
