@@ -51,7 +51,9 @@ const KindRun kKindRuns[] = {
      "kind5.dat"},
 };
 
-void PrintTo(const KindRun& run, std::ostream* out) { *out << run.name; }
+void PrintTo(const KindRun& run, std::ostream* out) {
+  *out << run.name;
+}
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
