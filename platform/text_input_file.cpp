@@ -109,15 +109,16 @@ Real TextInputFile::ReadNumber(bool allowOverflowMark) {
   if (c == EOF) throw RunTimeError(RunTimeError::kInputPastEnd, where + "end of file reached");
   if (allowOverflowMark && c == '%') c = Next(file_, path_);
 
-  // Only the first characters are kept, so an endless line costs no memory.
   std::string item;
-  bool cut = false;
   while (c != EOF && !IsBlank(c) && c != ',' && !IsLineEnd(c)) {
-    if (item.size() <= kMaxNumberItem) {
-      item += static_cast<char>(c);
-    } else {
-      cut = true;
+    // Refused as soon as it is too long: an endless item (a device such as /dev/zero)
+    // would otherwise be read for ever.
+    if (item.size() == kMaxNumberItem) {
+      throw RunTimeError(RunTimeError::kTypeMismatch,
+                         where + Printable(item, true) + " is longer than " +
+                             std::to_string(kMaxNumberItem) + " characters");
     }
+    item += static_cast<char>(c);
     c = Next(file_, path_);
   }
   // After the item: blanks, then one comma or one line end.
@@ -128,11 +129,6 @@ Real TextInputFile::ReadNumber(bool allowOverflowMark) {
     std::ungetc(c, file_);
   }
 
-  if (cut || item.size() > kMaxNumberItem) {
-    throw RunTimeError(RunTimeError::kTypeMismatch,
-                       where + Printable(item, true) + " is longer than " +
-                           std::to_string(kMaxNumberItem) + " characters");
-  }
   if (item.empty() || NumberPrefixLength(item) != item.size()) {
     throw RunTimeError(RunTimeError::kTypeMismatch,
                        where + (item.empty() ? std::string("empty item") : Printable(item, false)) +
