@@ -1,6 +1,9 @@
 #include "plot/graph.h"
 
+#include <string>
+
 #include "platform/data_files.h"
+#include "platform/runtime_error.h"
 #include "plot/axes.h"
 #include "plot/captions.h"
 #include "plot/curves.h"
@@ -44,7 +47,8 @@ bool AbscissaeInOrder(const DataScan& scan, const PlotData& data) {
 
 PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources) {
   machine.ShowFreeMemory();
-  const DisplayConfig config = ReadDisplayConfig(ConfigPath(machine, sources));
+  const std::filesystem::path configPath = ConfigPath(machine, sources);
+  const DisplayConfig config = ReadDisplayConfig(configPath);
   const DataScan scan = ScanDataFile(sources.dataFile);
 
   HeldStorage held(machine.memory, PlotDataBytes(scan.pointCount, scan.curveCount));
@@ -62,8 +66,16 @@ PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources) {
 
   const PlotFrame frame = ComputeFrame(config, layout);
   platform::Graphics& graphics = machine.graphics;
-  graphics.SetScreenMode(config.screenMode);
-  graphics.ClearScreen();
+  try {
+    graphics.SetScreenMode(config.screenMode);
+    graphics.ClearScreen();  // mode 0, the text screen, fails here, before anything is drawn
+  } catch (const RunTimeError& error) {
+    // The graphics layer knows nothing of files; say which file named which mode.
+    throw RunTimeError(error.number(), configPath.string() + ": graphics mode " +
+                                           std::to_string(config.screenMode) +
+                                           " is not one of 1, 2, 3, 7 to 12 (" + error.what() +
+                                           ")");
+  }
   graphics.DrawBox(frame.frameLeft, frame.frameTop, frame.frameRight, frame.frameBottom);
   DrawAxes(graphics, frame, layout, scale);
   DrawCurves(graphics, frame, scale, data);
