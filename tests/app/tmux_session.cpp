@@ -78,12 +78,19 @@ std::string TmuxSession::Tmux() const {
 }
 
 void TmuxSession::Start(const std::string& program, const std::vector<std::string>& args,
-                        int columns, int rows, const std::string& stdinFrom) {
+                        int columns, int rows, const std::string& stdinFrom,
+                        const std::vector<std::string>& environment) {
   const std::string status = statusDir_.string() + "/";
   std::string command = ShellQuote(program);
   for (const std::string& arg : args) {
     command += ' ';  // (not " " + ShellQuote(arg): g++ 12 -O3 warns falsely of an overlap)
     command += ShellQuote(arg);
+  }
+  // Given to env as words of their own, before the program: no quoting inside the -c text.
+  std::string settings;
+  for (const std::string& setting : environment) {
+    settings += ' ';
+    settings += ShellQuote(setting);
   }
   std::string feed;
   std::string redirect;
@@ -100,8 +107,8 @@ void TmuxSession::Start(const std::string& program, const std::vector<std::strin
          << "stty -a > " << ShellQuote(status + "stty_before") << "\n"
          << "stty -g > " << ShellQuote(status + "stty_before_g") << "\n"
          << feed << "sh -c 'echo $$ > " << ShellQuote(status + "pid")
-         << "; exec env -u DISPLAY -u WAYLAND_DISPLAY \"$0\" \"$@\"' " << command << redirect
-         << "\n"
+         << "; exec env -u DISPLAY -u WAYLAND_DISPLAY \"$0\" \"$@\"'" << settings << ' ' << command
+         << redirect << "\n"
          << "echo $? > " << ShellQuote(status + "exit_code") << "\n"
          << "stty -g > " << ShellQuote(status + "stty_after_g") << "\n"
          << "stty -a > " << ShellQuote(status + "stty_after") << "\n"

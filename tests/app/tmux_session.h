@@ -27,10 +27,13 @@ class TmuxSession {
 
   // Starts `program args...` without a graphical display. `stdinFrom`, when not empty, is a
   // file (or a shell command's output when it begins with "|") the program reads instead of
-  // the terminal. Status files: stty_before / stty_after (stty -a), stty_before_g /
-  // stty_after_g (stty -g), pid, exit_code, and done once all of them are written.
+  // the terminal. `environment` holds NAME=VALUE settings made for the program after the
+  // display variables are removed, e.g. "DISPLAY=:5" to give it one. Status files:
+  // stty_before / stty_after (stty -a), stty_before_g / stty_after_g (stty -g), pid,
+  // exit_code, and done once all of them are written.
   void Start(const std::string& program, const std::vector<std::string>& args = {},
-             int columns = 80, int rows = 25, const std::string& stdinFrom = "");
+             int columns = 80, int rows = 25, const std::string& stdinFrom = "",
+             const std::vector<std::string>& environment = {});
 
   std::string Screen();
   std::string JoinedScreen();  // lines the terminal wrapped joined again, e.g. long messages
