@@ -169,6 +169,14 @@ std::string TmuxSession::WaitFor(const std::string& text, std::chrono::milliseco
   return screen;
 }
 
+std::string TmuxSession::WaitUntil(const std::function<bool(const std::string&)>& ready,
+                                   const std::string& what, std::chrono::milliseconds limit) {
+  std::string screen;
+  if (PollUntil(limit, [&] { return ready(screen = Screen()); })) return screen;
+  ADD_FAILURE() << "timed out waiting for " << what << "; screen:\n" << screen;
+  return screen;
+}
+
 bool TmuxSession::WaitForFile(const fs::path& path, std::chrono::milliseconds limit) {
   return PollUntil(limit, [&] { return fs::exists(path) && fs::file_size(path) > 0; });
 }

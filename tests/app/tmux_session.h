@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class TmuxSession {
   // Waits (bounded) until the screen holds `text`; returns the screen seen last.
   std::string WaitFor(const std::string& text,
                       std::chrono::milliseconds limit = std::chrono::seconds(30));
+  // Waits (bounded) until `ready` holds for the screen; `what` names it in the failure.
+  std::string WaitUntil(const std::function<bool(const std::string&)>& ready,
+                        const std::string& what,
+                        std::chrono::milliseconds limit = std::chrono::seconds(30));
   bool WaitForFile(const std::filesystem::path& path,
                    std::chrono::milliseconds limit = std::chrono::seconds(30));
   // Waits (bounded) until the program has ended and the script wrote every status file.
