@@ -1,0 +1,258 @@
+// Hand-edited and damaged input for "dipole plot": results files cut short, with a NUL byte,
+// with 40 000 rows or lines of 100 000 characters, an endless device; display configurations
+// naming modes that do not exist or a width of 0. A file the program cannot use is refused
+// with a message naming the file and the item, exit 1, and no picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hardening_support.h"
+#include "run_dipole.h"
+#include "support/paths.h"
+
+namespace dipole::app {
+namespace {
+
+namespace fs = std::filesystem;
+using dipole::testing::TmuxSession;
+using testing::Listing;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+std::string Kind2() {
+  return ReadBytes(dipole::testing::FixtureDir() / "driver" / "kind2.dat");
+}
+
+// Lines of the fixture, each with its CR LF.
+std::vector<std::string> Kind2Lines() {
+  const std::string text = Kind2();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at) + 2;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+std::string Header() {
+  std::string header;
+  for (int i = 0; i < 6; ++i) header += Kind2Lines()[i];
+  return header;
+}
+
+std::string ManyRows(int count) {
+  std::string text = Header();
+  char row[64];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(row, sizeof row, "%9.4f %10.4f %10.4f\r\n", 1 + i * 0.001, 70 + i % 100 * 0.1,
+                  10.0 - i % 37);
+    text += row;
+  }
+  return text;
+}
+
+// The fixture with line `line` (from 0) replaced.
+std::string WithLine(std::size_t line, const std::string& text) {
+  std::vector<std::string> lines = Kind2Lines();
+  lines[line] = text;
+  std::string joined;
+  for (const std::string& l : lines) joined += l;
+  return joined;
+}
+
+std::string Config() {
+  return (dipole::testing::DataDir() / "HDWRE.CFG").string();
+}
+
+struct DataCase {
+  const char* name;
+  std::string bytes;
+  int exitCode;
+  std::vector<std::string> message;  // parts of the error message, in order
+};
+
+std::vector<DataCase> DataCases() {
+  const std::string fixture = Kind2();
+  const std::size_t row53 = fixture.find("  21.1200");  // "  21.1200    75.8149    72.1017"
+  std::string nul = fixture;
+  nul[fixture.find("72.1017", row53) + 4] = '\0';
+  return {
+      {"empty", "", 1, {"data.dat: item 1: end of file reached"}},
+      {"cut in the middle of a number",
+       fixture.substr(0, row53 + 15),
+       1,
+       {"data.dat: item", "end of file reached (data row 53)"}},
+      {"cut after the first number of a row",
+       fixture.substr(0, row53 + 9),
+       1,
+       {"data.dat: item", "end of file reached (data row 53)"}},
+      {"cut in the last number: the row reads as written",
+       fixture.substr(0, fixture.size() - 4),
+       0,
+       {}},
+      {"a NUL byte inside a number",
+       nul,
+       1,
+       {"data.dat: item", "\"72.1\\x00", "is not a number (data row 53)"}},
+      {"a NUL byte in a caption", WithLine(3, std::string("End-to-End\0Length\r\n", 19)), 0, {}},
+      {"40 000 rows", ManyRows(40000), 1, {"data.dat: more than 32767 data rows"}},
+      {"32 767 rows, the most a 16-bit count holds", ManyRows(32767), 0, {}},
+      {"a line of 100 000 blanks between rows",
+       WithLine(50, std::string(100000, ' ') + "\r\n" + Kind2Lines()[50]),
+       0,
+       {}},
+      {"a row of 100 000 characters",
+       WithLine(50, std::string(99969, ' ') + Kind2Lines()[50]),
+       0,
+       {}},
+      {"a number of 100 000 digits",
+       WithLine(50, std::string(100000, '1') + " 70 10\r\n"),
+       1,
+       {"data.dat: item", "\"1111111111", "is longer than 255 characters (data row 45)"}},
+      {"a caption of 100 000 characters",
+       WithLine(1, std::string(100000, 'T') + "\r\n"),
+       1,
+       {"data.dat: item 15: \"TTTTTTTT", "is longer than 32767 characters"}},
+  };
+}
+
+TEST(HardeningPlotInput, DamagedResultsFilesAreRefusedNamingFileAndItem) {
+  for (const DataCase& c : DataCases()) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = dipole::testing::FreshTempDir();
+    WriteBytes(dir / "data.dat", c.bytes);
+    const auto result = testing::RunDipole(
+        {"plot", "--data", "data.dat", "--config", Config(), "--graph", "g.png"}, dir);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    std::size_t at = 0;
+    for (const std::string& part : c.message) {
+      at = result.err.find(part, at);
+      EXPECT_NE(at, std::string::npos) << "no \"" << part << "\" in: " << result.err;
+      if (at == std::string::npos) break;
+    }
+    if (c.exitCode == 0) {
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(Listing(dir), (std::vector<std::string>{"data.dat", "g.png"}));
+    } else {
+      EXPECT_EQ(result.err.rfind("dipole plot: error ", 0), 0u) << result.err;
+      EXPECT_EQ(Listing(dir), std::vector<std::string>{"data.dat"});
+    }
+    EXPECT_TRUE(ReadBytes(dir / "data.dat") == c.bytes);  // only ever read
+  }
+}
+
+TEST(HardeningPlotInput, MissingResultsFileOrADirectoryIsNamed) {
+  const fs::path dir = dipole::testing::FreshTempDir();
+  fs::create_directory(dir / "folder");
+  const auto missing = testing::RunDipole({"plot", "--config", Config(), "--graph", "g.png"}, dir);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err,
+            "dipole plot: error 53: KERVANO.DAT: cannot open: No such file or directory\n");
+  const auto folder = testing::RunDipole(
+      {"plot", "--data", "folder", "--config", Config(), "--graph", "g.png"}, dir);
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_EQ(folder.err, "dipole plot: error 75: folder: cannot open: Is a directory\n");
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"folder"});
+}
+
+// An endless item used to be read to its end, that is for ever.
+TEST(HardeningPlotInput, EndlessDeviceIsRefusedInsteadOfReadForEver) {
+  const fs::path dir = dipole::testing::FreshTempDir();
+  WriteBytes(dir / "KERVANO.DAT", Kind2());
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"plot", "--data", "/dev/zero", "--config", Config(), "--graph", "g.png"},
+       "dipole plot: error 13: /dev/zero: item 1: \"\\x00\\x00"},
+      {{"plot", "--config", "/dev/zero", "--graph", "g.png"},
+       "dipole plot: error 13: /dev/zero: item 1: \"\\x00\\x00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    testing::Child child(c.args, dir);
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(30))) << "still reading after 30 s";
+    EXPECT_EQ(child.exitCode(), 1);
+    EXPECT_EQ(child.err().rfind(c.message, 0), 0u) << child.err();
+    EXPECT_NE(child.err().find("is longer than 255 characters"), std::string::npos);
+  }
+  EXPECT_EQ(Listing(dir), std::vector<std::string>{"KERVANO.DAT"});
+}
+
+// --- HDWRE.CFG ----------------------------------------------------------------------------
+
+// Width and height from the PNG header (big-endian, after the 8-byte signature and IHDR).
+std::pair<int, int> PngSize(const fs::path& path) {
+  const std::string bytes = ReadBytes(path);
+  if (bytes.size() < 24) return {0, 0};
+  auto word = [&](std::size_t at) {
+    int value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+TEST(HardeningPlotInput, DisplayConfigurationsOfNoModeAreRefusedNamingTheFile) {
+  struct Case {
+    const char* config;
+    std::string message;  // "#" stands for the file's path; empty: the graph is drawn
+  };
+  const Case cases[] = {
+      {"0,640,480", "error 5: # graphics mode 0 is not one of 1, 2, 3, 7 to 12"},
+      {"4,640,480", "error 5: # graphics mode 4 is not one of 1, 2, 3, 7 to 12"},
+      {"13\r\n640\r\n480\r\n", "error 5: # graphics mode 13 is not one of"},
+      {"-1 640 480", "error 5: # graphics mode -1 is not one of"},
+      {"32768,640,480", "error 6: # the graphics mode does not fit a 16-bit integer"},
+      {"12,640", "error 62: # item 3: end of file reached"},
+      // The layout follows the file, the picture the mode: a width of 0 squeezes the graph
+      // against the left edge of a 640x480 picture, as the layout rules ask.
+      {"12,0,480", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    const fs::path dir = dipole::testing::FreshTempDir();
+    WriteBytes(dir / "KERVANO.DAT", Kind2());
+    WriteBytes(dir / "HDWRE.CFG", c.config);
+    const auto result = testing::RunDipole({"plot", "--graph", "g.png"}, dir);
+    if (c.message.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(PngSize(dir / "g.png"), std::make_pair(640, 480));
+      continue;
+    }
+    std::string message = c.message;
+    message.replace(message.find('#'), 1, (dir / "HDWRE.CFG").string() + ":");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("dipole plot: " + message, 0), 0u) << result.err;
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"HDWRE.CFG", "KERVANO.DAT"}));
+  }
+}
+
+// In the dialogue the sweep is complete when the graph is set up: the new results file stays,
+// and the error appears on the restored terminal.
+TEST(HardeningPlotInput, ModeFourInTheDialogueEndsWithTheErrorOnTheRestoredTerminal) {
+  if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
+  const fs::path dir = dipole::testing::FreshTempDir();
+  WriteBytes(dir / "HDWRE.CFG", "4,640,480");
+  TmuxSession tmux(dir, dipole::testing::FreshTempDir());
+  tmux.Start(dipole::testing::Executable().string());
+  testing::DriveToEntry(tmux, testing::QuickRun());
+  tmux.Keys(testing::QuickRun().entry + " Enter");
+  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Screen();
+  EXPECT_EQ(tmux.ExitCode(), 1);
+  const std::string screen = tmux.JoinedScreen();
+  EXPECT_NE(screen.find("dipole: error 5: " + (dir / "HDWRE.CFG").string() +
+                        ": graphics mode 4 is not one of 1, 2, 3, 7 to 12"),
+            std::string::npos)
+      << screen;
+  testing::ExpectTerminalRestored(tmux);
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"HDWRE.CFG", "KERVANO.DAT"}));
+  EXPECT_TRUE(ReadBytes(dir / "KERVANO.DAT") == Kind2());
+}
+
+}  // namespace
+}  // namespace dipole::app
