@@ -4,6 +4,8 @@
 #   ./build.sh test           install what is missing, build, run all tests
 #   ./build.sh sanitize       the tests again under AddressSanitizer + UBSan (build-asan/)
 #   ./build.sh bench          build and run the benchmarks (Release)
+#   ./build.sh fuzz [SECONDS] build the libFuzzer targets with clang (build-fuzz/) and run each
+#                             for SECONDS (default 60) on a copy of its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -54,8 +56,17 @@ case "$cmd" in
     build "$here/build"
     for b in "$here"/build/bench/*_bench; do "$b" "$@"; done
     ;;
+  fuzz)
+    packages+=(clang libclang-rt-14-dev)  # clang++ and its fuzzer and sanitizer runtimes
+    install_missing
+    cmake -S "$here" -B "$here/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIPOLE_FUZZ=ON -DDIPOLE_TESTS=OFF -DDIPOLE_BENCH=OFF \
+      >/dev/null
+    cmake --build "$here/build-fuzz" -j "$jobs" --target fuzzers
+    "$here/tests/fuzz/run_fuzzers.sh" "$here/build-fuzz" "${1:-60}"
+    ;;
   *)
-    echo "usage: ./build.sh run|test|sanitize|bench" >&2
+    echo "usage: ./build.sh run|test|sanitize|bench|fuzz" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,114 @@
+// The plotter over an arbitrary results data file: both reading passes, then the whole graph
+// drawn into the in-memory framebuffer, laid out by a fixed valid configuration (mode 12,
+// 640x480). A RunTimeError is the program's own way to refuse a file; any other exception,
+// a crash, a sanitizer report, a leak or a hang is a finding. Also checked:
+//  - the scan's row count and extremes are those of the rows the load stores;
+//  - a load of the file just scanned fails only on a layout item that does not fit 16 bits
+//    (the scan skips those items), never with "changed between its two readings";
+//  - the whole graph either draws into a 640x480 mode-12 screen or gives one of the three
+//    warnings, and the storage it held is released in every case.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "platform/memory_machine.h"
+#include "platform/runtime_error.h"
+#include "plot/data_file.h"
+#include "plot/graph.h"
+#include "plot/warning.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using dipole::Real;
+using dipole::RunTimeError;
+using dipole::fuzzing::Violated;
+namespace plot = dipole::plot;
+
+void CheckScanAgainstLoad(const plot::DataScan& scan, const plot::PlotData& data) {
+  const std::size_t rows = static_cast<std::size_t>(scan.pointCount);
+  if (data.abscissae.size() != rows || data.curves.size() != std::size_t(scan.curveCount)) {
+    Violated("arrays sized by the scan");
+  }
+  if (rows == 0) {
+    if (scan.xMin != 0 || scan.xMax != 0 || scan.yMin != 0 || scan.yMax != 0) {
+      Violated("no rows: extremes stay 0");
+    }
+    return;
+  }
+  auto [xLow, xHigh] = std::minmax_element(data.abscissae.begin(), data.abscissae.end());
+  if (*xLow != scan.xMin || *xHigh != scan.xMax) Violated("abscissa extremes of the rows");
+  Real yLow = data.curves[0][0];
+  Real yHigh = yLow;
+  for (const auto& curve : data.curves) {
+    if (curve.size() != rows) Violated("curve arrays sized by the scan");
+    auto [low, high] = std::minmax_element(curve.begin(), curve.end());
+    yLow = std::min(yLow, *low);
+    yHigh = std::max(yHigh, *high);
+  }
+  if (yLow != scan.yMin || yHigh != scan.yMax) Violated("value extremes over all curves");
+}
+
+void ReadBothPasses(const std::filesystem::path& path) {
+  plot::DataScan scan;
+  try {
+    scan = plot::ScanDataFile(path);
+  } catch (const RunTimeError&) {
+    return;
+  }
+  if (scan.curveCount < plot::kMinCurves || scan.curveCount > plot::kMaxCurves ||
+      scan.pointCount < 0) {
+    Violated("a scan gives 1 to 3 curves and a row count");
+  }
+  plot::PlotData data = plot::AllocatePlotData(scan.pointCount, scan.curveCount);
+  try {
+    plot::LoadDataFile(path, scan, data);
+  } catch (const RunTimeError& error) {
+    if (error.number() != RunTimeError::kOverflow) {
+      Violated("the load of a file just scanned fails only on a 16-bit layout item");
+    }
+    return;
+  }
+  CheckScanAgainstLoad(scan, data);
+}
+
+void DrawWholeGraph(const std::filesystem::path& path, const std::filesystem::path& config) {
+  dipole::platform::MemoryMachine memory;
+  plot::PlotSources sources;
+  sources.dataFile = path;
+  sources.configFile = config;
+  sources.interactive = false;
+  try {
+    const plot::PlotOutcome outcome = plot::PlotGraph(memory.machine, sources);
+    if (outcome.drawn) {
+      const auto& pixels = memory.graphics.Pixels();
+      if (memory.graphics.ScreenMode() != 12 || pixels.width() != 640 || pixels.height() != 480) {
+        Violated("a drawn graph is on the configured screen");
+      }
+    } else if (outcome.warning != plot::kWarningNotMonotonic &&
+               outcome.warning != plot::kWarningXData && outcome.warning != plot::kWarningYData) {
+      Violated("a graph not drawn gives one of the warnings");
+    }
+  } catch (const RunTimeError&) {
+  }
+  if (memory.memory.HeldBytes() != 0) Violated("the plotter's storage released");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const std::filesystem::path dir = dipole::fuzzing::ScratchDir();
+  static const std::filesystem::path config = [] {
+    std::filesystem::path path = dir / "HDWRE.CFG";
+    dipole::fuzzing::WriteBytes(path, "12\r\n640\r\n480\r\n");
+    return path;
+  }();
+  const std::filesystem::path path = dir / "KERVANO.DAT";
+  dipole::fuzzing::WriteBytes(path, data, size);
+  ReadBothPasses(path);
+  DrawWholeGraph(path, config);
+  return 0;
+}
