@@ -69,10 +69,57 @@ void MultiplyPower(BigDecimal& number, uint32_t factor, int chunk, int count, st
   Truncate(number, keep, upper);
 }
 
+// a * b. A column term stays below 10^18, so the sums fit 64 bits.
+std::vector<uint32_t> Product(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  std::vector<uint32_t> product(a.size() + b.size(), 0);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    uint64_t carry = 0;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      uint64_t sum = product[i + j] + uint64_t{a[i]} * b[j] + carry;
+      product[i + j] = static_cast<uint32_t>(sum % kLimbBase);
+      carry = sum / kLimbBase;
+    }
+    product[i + b.size()] = static_cast<uint32_t>(carry);
+  }
+  while (product.size() > 1 && product.back() == 0) product.pop_back();
+  return product;
+}
+
+// factor^count as a bound of `keep` limbs, by repeated squaring: a few dozen products of
+// short numbers, where one chunk at a time takes count/chunk passes (over a thousand near
+// the ends of the range, which a graph of thousands of scale numbers pays for each one).
+// Truncating every product the same way keeps a lower bound below and an upper one above.
+BigDecimal PowerBound(uint32_t factor, int count, std::size_t keep, bool upper) {
+  BigDecimal power{{1}, 0};
+  BigDecimal square{{factor}, 0};
+  for (;;) {
+    if (count % 2 == 1) {
+      power.limbs = Product(power.limbs, square.limbs);
+      power.shift += square.shift;
+      Truncate(power, keep, upper);
+    }
+    count /= 2;
+    if (count == 0) return power;
+    square.limbs = Product(square.limbs, square.limbs);
+    square.shift *= 2;
+    Truncate(square, keep, upper);
+  }
+}
+
 BigDecimal Scaled(uint64_t mantissa, int binaryExponent, std::size_t keep, bool upper) {
   BigDecimal number;
   for (uint64_t rest = mantissa; rest != 0; rest /= kLimbBase) {
     number.limbs.push_back(static_cast<uint32_t>(rest % kLimbBase));
+  }
+  // Near 1 a few chunks multiplied in place cost less than the products of squaring.
+  constexpr int kSquaringFrom = 256;
+  if (keep != kExact && (binaryExponent >= kSquaringFrom || binaryExponent <= -kSquaringFrom)) {
+    BigDecimal power = binaryExponent >= 0 ? PowerBound(2, binaryExponent, keep, upper)
+                                           : PowerBound(5, -binaryExponent, keep, upper);
+    number.limbs = Product(number.limbs, power.limbs);
+    number.shift = power.shift + (binaryExponent < 0 ? binaryExponent : 0);
+    Truncate(number, keep, upper);
+    return number;
   }
   if (binaryExponent >= 0) {
     MultiplyPower(number, 2, 29, binaryExponent, keep, upper);
