@@ -99,7 +99,8 @@ bool Xvfb::Start(const fs::path& program) {
   }
   ::close(fds[0]);
   if (number.find('\n') == std::string::npos) return false;
-  display_ = ":" + number.substr(0, number.find('\n'));
+  number.resize(number.find('\n'));
+  display_ = ':' + number;  // (not ":" + substr: g++ 12 -O3 warns falsely of an overlap)
   return true;
 }
 
