@@ -5,6 +5,7 @@
 // tie) the full integer decides.
 #include "font/decimal_mantissa.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -178,11 +179,15 @@ DecimalMantissa EighteenDigits(uint64_t mantissa, int binaryExponent, int boundL
     mantissa >>= 1;
     ++binaryExponent;
   }
-  // The default 108 digits leave the bounds apart only within about 10^-90 of a tie.
+  // The default 108 digits leave the bounds apart only within about 10^-90 of a tie. A
+  // first try with 36 digits, at a small part of the cost, already settles all but the
+  // values within about 10^-22 of a tie (a few in a million, and ties needing more digits).
   std::size_t keep = static_cast<std::size_t>(boundLimbs < 1 ? 1 : boundLimbs);
-  DecimalMantissa lower = RoundedDigits(Scaled(mantissa, binaryExponent, keep, false));
-  DecimalMantissa upper = RoundedDigits(Scaled(mantissa, binaryExponent, keep, true));
-  if (SameDigits(lower, upper)) return lower;
+  for (std::size_t limbs : {std::min<std::size_t>(keep, 4), keep}) {
+    DecimalMantissa lower = RoundedDigits(Scaled(mantissa, binaryExponent, limbs, false));
+    DecimalMantissa upper = RoundedDigits(Scaled(mantissa, binaryExponent, limbs, true));
+    if (SameDigits(lower, upper)) return lower;
+  }
   return RoundedDigits(Scaled(mantissa, binaryExponent, kExact, false));
 }
 
