@@ -70,7 +70,9 @@ TmuxSession::TmuxSession(fs::path dir, fs::path statusDir)
 }
 
 TmuxSession::~TmuxSession() {
-  RunShell(Tmux() + " kill-server 2>/dev/null");
+  // The server leaves its socket behind; it goes too.
+  RunShell(Tmux() + " kill-server 2>/dev/null; rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" +
+           socket_ + "\"");
 }
 
 std::string TmuxSession::Tmux() const {
