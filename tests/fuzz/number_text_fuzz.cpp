@@ -2,7 +2,9 @@
 // (mantissa with its explicit integer bit, then sign and exponent), so NaNs, infinities,
 // subnormals, pseudo-denormals, unnormals and pseudo-infinities all come up; byte 10 is
 // the count of digits and byte 11 the count of decimals, as signed bytes (in range and out
-// of it). Missing bytes read 0.
+// of it); byte 12 picks how many leading limbs the conversion's bounds carry (1 + byte mod
+// 12), so that narrow bounds, which rarely agree, drive it to its exact path too (for
+// values within 2^+-1100). Missing bytes read 0.
 //
 // Checked beyond crashes and sanitizer reports, from the rule itself:
 //  - a count out of range is error 5 and a value that is not a finite number error 6;
@@ -10,7 +12,8 @@
 //    the count of significant digits, no leading 0, no trailing zeros or point, at most
 //    count + 8 characters, and it reads back within one unit of its last digit;
 //  - with 18 digits the text holds the value correctly rounded to 18 significant digits
-//    (nearest, ties to even), as the C library prints it in the default rounding mode;
+//    (nearest, ties to even), as the C library prints it in the default rounding mode, and
+//    so does the 18-digit conversion with bounds of any width;
 //  - a rounding of a finite value is finite and within half a unit of the last decimal;
 //    a value that is not finite comes back unchanged, for the number text to refuse.
 #include <cmath>
@@ -22,6 +25,7 @@
 #include <limits>
 #include <string>
 
+#include "font/decimal_mantissa.h"
 #include "font/number_text.h"
 #include "platform/real.h"
 #include "platform/runtime_error.h"
@@ -157,12 +161,25 @@ Decimal OfLibrary(Real magnitude) {
   return d;
 }
 
-void CheckEighteenDigits(Real value, Real exact) {
+// mantissa * 2^binaryExponent is the pattern's magnitude (as FiniteValueOf builds it).
+void CheckEighteenDigits(Real value, Real exact, uint64_t mantissa, int binaryExponent,
+                         int boundLimbs) {
   if (exact == 0) return;
-  const Decimal ours = OfText(dipole::font::NumberText(value, 18));
   const Decimal library = OfLibrary(std::fabs(exact));
+  const Decimal ours = OfText(dipole::font::NumberText(value, 18));
   if (ours.digits != library.digits || ours.exponent != library.exponent) {
     Violated("18 digits as the C library rounds them");
+  }
+  // Narrow bounds mostly end on the exact integer, which far from 1 has thousands of
+  // digits; within 2^+-1100 it stays short and the fuzzing fast.
+  if (binaryExponent < -1100 || binaryExponent > 1100) return;
+  const dipole::font::DecimalMantissa m =
+      dipole::font::EighteenDigits(mantissa, binaryExponent, boundLimbs);
+  std::string digits;
+  for (uint8_t d : m.digits) digits += static_cast<char>('0' + d);
+  const Decimal bounded = Trimmed(digits, 1);
+  if (bounded.digits != library.digits || bounded.exponent + m.exponent != library.exponent) {
+    Violated("18 digits as the C library rounds them, with bounds of any width");
   }
 }
 
@@ -188,7 +205,7 @@ void CheckRounding(Real value, bool finite, Real exact, int decimals) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  uint8_t bytes[12] = {};
+  uint8_t bytes[13] = {};
   std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
   uint64_t mantissa = 0;
   uint16_t signExponent = 0;
@@ -198,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::memcpy(&value, bytes, 10);
   const int digits = static_cast<int8_t>(bytes[10]);
   const int decimals = static_cast<int8_t>(bytes[11]);
+  const int boundLimbs = 1 + bytes[12] % 12;
 
   Real exact = 0;
   const bool finite = FiniteValueOf(mantissa, signExponent, exact);
@@ -212,7 +230,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     CheckText(dipole::font::NumberText(value, digits), exact, digits);
   }
-  if (finite) CheckEighteenDigits(value, exact);
+  if (finite) {
+    const int biased = signExponent & 0x7FFF;
+    CheckEighteenDigits(value, exact, mantissa, (biased == 0 ? 1 : biased) - kExponentBias - 63,
+                        boundLimbs);
+  }
   CheckRounding(value, finite, exact, decimals);
   // What a scale number does: the rounding drawn with 16 digits.
   if (finite && decimals >= 0 && decimals <= 18) {
