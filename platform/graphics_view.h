@@ -36,6 +36,13 @@ class GraphicsView {
 };
 
 // SDL2 window when a graphical display is available and SDL starts, braille otherwise.
+// SDL is loaded here, at the first view, not at program start.
 std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal);
+
+// The same with SDL loaded from `sdlLibrary` (a soname or path); one that does not load,
+// or lacks a function the window needs, gives the braille view.
+inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+std::unique_ptr<GraphicsView> MakeGraphicsViewWith(TerminalOutput& terminal,
+                                                   const char* sdlLibrary);
 
 }  // namespace dipole::platform

@@ -1,13 +1,12 @@
 #include "platform/views/sdl_view.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/views/area_scale.h"
+#include "platform/views/sdl_library.h"
 
 namespace dipole::platform::views {
 namespace {
@@ -15,10 +14,10 @@ namespace {
 constexpr double kDesktopShare = 0.8;  // of the desktop the window takes at first
 
 // The descriptor of the window's display connection, or -1.
-int ConnectionFd(SDL_Window* window) {
+int ConnectionFd(const SdlLibrary& sdl, SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info)) return -1;
+  if (!sdl.GetWindowWMInfo(window, &info)) return -1;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
 #endif
@@ -41,24 +40,24 @@ int ConnectionFd(SDL_Window* window) {
 
 SdlView::~SdlView() {
   Hide();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+  sdl_.Quit();
 }
 
 void SdlView::Open() {
   SDL_DisplayMode desktop;
   GridSize area{800, 600};
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+  if (sdl_.GetDesktopDisplayMode(0, &desktop) == 0) {
     area = {static_cast<int>(desktop.w * kDesktopShare),
             static_cast<int>(desktop.h * kDesktopShare)};
   }
   GridSize size = FitFourByThree(area, 1.0);
-  window_ = SDL_CreateWindow("dipole", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(size.width, 64), std::max(size.height, 48),
-                             SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  window_ = sdl_.CreateWindow("dipole", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(size.width, 64), std::max(size.height, 48),
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return;  // nothing on view; the terminal still takes keys
-  SDL_StopTextInput();
-  eventFd_ = ConnectionFd(window_);
+  sdl_.StopTextInput();
+  eventFd_ = ConnectionFd(sdl_, window_);
 }
 
 void SdlView::Show(const Framebuffer& pixels) {
@@ -68,7 +67,7 @@ void SdlView::Show(const Framebuffer& pixels) {
 }
 
 void SdlView::Hide() {
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) sdl_.DestroyWindow(window_);
   window_ = nullptr;
   eventFd_ = -1;
 }
@@ -77,7 +76,7 @@ uint64_t SdlView::NativeWindow() const {
   if (window_ == nullptr) return 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window_, &info)) return 0;
+  if (!sdl_.GetWindowWMInfo(window_, &info)) return 0;
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (info.subsystem == SDL_SYSWM_X11) return info.info.x11.window;
 #endif
@@ -86,16 +85,16 @@ uint64_t SdlView::NativeWindow() const {
 
 void SdlView::Render() {
   if (window_ == nullptr) return;
-  SDL_Surface* screen = SDL_GetWindowSurface(window_);  // renewed after a resize
+  SDL_Surface* screen = sdl_.GetWindowSurface(window_);  // renewed after a resize
   if (screen == nullptr) return;
-  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  sdl_.FillRect(screen, nullptr, sdl_.MapRGB(screen->format, 0, 0, 0));
   GridSize fit = FitFourByThree({screen->w, screen->h}, 1.0);
   if (fit.width > 0 && fit.height > 0) {
     SDL_Surface* image =
-        SDL_CreateRGBSurfaceWithFormat(0, fit.width, fit.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl_.CreateRGBSurfaceWithFormat(0, fit.width, fit.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (image != nullptr) {
       std::vector<uint8_t> dots = ScaleByArea(picture_, fit);
-      SDL_LockSurface(image);
+      sdl_.LockSurface(image);
       for (int y = 0; y < fit.height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(image->pixels) +
                                                 static_cast<std::ptrdiff_t>(y) * image->pitch);
@@ -103,13 +102,13 @@ void SdlView::Render() {
           row[x] = dots[static_cast<std::size_t>(y) * fit.width + x] ? 0xFFFFFFFFu : 0xFF000000u;
         }
       }
-      SDL_UnlockSurface(image);
+      sdl_.UnlockSurface(image);
       SDL_Rect at{(screen->w - fit.width) / 2, (screen->h - fit.height) / 2, fit.width, fit.height};
-      SDL_BlitSurface(image, nullptr, screen, &at);
-      SDL_FreeSurface(image);
+      sdl_.UpperBlit(image, nullptr, screen, &at);
+      sdl_.FreeSurface(image);
     }
   }
-  SDL_UpdateWindowSurface(window_);
+  sdl_.UpdateWindowSurface(window_);
 }
 
 bool SdlView::PumpEvents() {
@@ -122,7 +121,7 @@ bool SdlView::PumpEvents() {
     bool redraw = false;
     bool closed = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl_.PollEvent(&event)) {
       if (event.type == SDL_KEYDOWN) pressed = true;
       if (event.type == SDL_QUIT) closed = true;
       if (event.type == SDL_WINDOWEVENT) {

@@ -14,10 +14,13 @@ struct SDL_Window;
 
 namespace dipole::platform::views {
 
+struct SdlLibrary;
+
 class SdlView : public GraphicsView {
  public:
-  // SDL's video subsystem must be running; the view shuts it down when destroyed.
-  SdlView() = default;
+  // SDL's video subsystem must be running (started through `sdl`); the view shuts it down
+  // when destroyed.
+  explicit SdlView(const SdlLibrary& sdl) : sdl_(sdl) {}
   ~SdlView() override;
   SdlView(const SdlView&) = delete;
   SdlView& operator=(const SdlView&) = delete;
@@ -34,6 +37,7 @@ class SdlView : public GraphicsView {
  private:
   void Open();
   void Render();
+  const SdlLibrary& sdl_;
   SDL_Window* window_ = nullptr;
   Framebuffer picture_;  // what the window shows, kept for exposes and resizes
   int eventFd_ = -1;

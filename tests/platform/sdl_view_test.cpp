@@ -2,7 +2,6 @@
 // with xwd), resizing, and key presses and closing sent with xdotool.
 #include "platform/views/sdl_view.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -16,6 +15,7 @@
 
 #include "platform/framebuffer_graphics.h"
 #include "platform/graphics_view.h"
+#include "platform/views/sdl_library.h"
 #include "support/xvfb.h"
 
 // SDL starts D-Bus for the screensaver and input methods and cannot release it at quit
@@ -226,7 +226,9 @@ TEST_F(SdlViewTest, ClosingTheWindowCountsAsAKeyPress) {
       ShowAndCapture(graphics.Pixels(), [](const Shot& s) { return WhiteBox(s).right >= 0; }));
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  const views::SdlLibrary* sdl = views::LoadSdlLibrary(kSdlLibrary);  // the view's own
+  ASSERT_NE(sdl, nullptr);
+  ASSERT_EQ(sdl->PushEvent(&quit), 1);
   EXPECT_TRUE(view_->PumpEvents());
   EXPECT_EQ(window_->NativeWindow(), 0u);
   EXPECT_EQ(view_->EventFd(), -1);

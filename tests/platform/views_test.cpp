@@ -1,7 +1,9 @@
 // The terminal's braille view, the area scaling behind both views, and the choice of view.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,6 +222,79 @@ TEST(MakeGraphicsView, WithoutAGraphicalDisplayDrawsInTheTerminal) {
     setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
   } else {
     unsetenv("WAYLAND_DISPLAY");
+  }
+}
+
+// Sets (or, for nullptr, clears) environment variables for one scope.
+class EnvironmentScope {
+ public:
+  explicit EnvironmentScope(const std::map<std::string, const char*>& values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+      if (value != nullptr) {
+        setenv(name.c_str(), value, 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  ~EnvironmentScope() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  EnvironmentScope(const EnvironmentScope&) = delete;
+  EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+bool SdlLoaded() {
+  void* handle = dlopen(kSdlLibrary, RTLD_NOW | RTLD_NOLOAD);
+  if (handle != nullptr) dlclose(handle);  // NOLOAD took a reference of its own
+  return handle != nullptr;
+}
+
+TEST(MakeGraphicsView, WithoutAGraphicalDisplaySdlIsNotLoaded) {
+  // The test programme does not link SDL; only another test of this process can load it.
+  if (SdlLoaded()) GTEST_SKIP() << "SDL was loaded by an earlier test of this process";
+  EnvironmentScope noDisplay({{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}});
+  FakeTerminal terminal(24, 80);
+  auto view = MakeGraphicsView(terminal);
+  EXPECT_TRUE(view->UsesTerminal());
+  EXPECT_FALSE(SdlLoaded());
+}
+
+TEST(MakeGraphicsView, WithADisplayButNoWorkingWindowLibraryDrawsInTheTerminal) {
+  struct Case {
+    const char* library;
+    const char* display;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"libdipole-no-such-library.so.0", ":0", "a library that does not load"},
+      {"libm.so.6", ":0", "a library without SDL's functions"},
+      {kSdlLibrary, ":4711", "SDL with a display that nobody serves"},
+  };
+  for (const Case& c : cases) {
+    EnvironmentScope display(
+        {{"DISPLAY", c.display}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}});
+    FakeTerminal terminal(24, 80);
+    auto view = MakeGraphicsViewWith(terminal, c.library);
+    ASSERT_NE(view, nullptr) << c.why;
+    EXPECT_TRUE(view->UsesTerminal()) << c.why;
+    EXPECT_EQ(view->EventFd(), -1) << c.why;
+    // Braille: showing a picture draws into the terminal.
+    Framebuffer frame(640, 480);
+    frame.Light(0, 0);
+    view->Show(frame);
+    EXPECT_FALSE(terminal.writes.empty()) << c.why;
   }
 }
 
