@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "solver/constants.h"
+#include "solver/trig.h"
 
 namespace dipole::solver {
 
@@ -32,7 +33,7 @@ Complex ComplexSqrt(Real xr, Real xi) {
   }
   Real rho = std::sqrt(r);
   Real phi = theta / 2;
-  return {std::cos(phi) * rho, std::sin(phi) * rho};
+  return {Cos(phi) * rho, Sin(phi) * rho};
 }
 
 }  // namespace dipole::solver

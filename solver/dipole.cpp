@@ -2,11 +2,15 @@
 // of one call and the free-memory line refreshed after each allocation and release.
 #include "solver/dipole.h"
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "solver/complex_lu.h"
 #include "solver/dipole_solve.h"
 #include "solver/gauss_rule.h"
+#include "solver/hallen_fill.h"
+#include "solver/trig.h"
 #include "solver/work_storage.h"
 
 namespace dipole::solver {
@@ -70,13 +74,17 @@ FreeSpaceSolution SolveDipoleWithFill(platform::Machine& machine, int16_t modes,
   pivotBytes.Release();
   machine.ShowFreeMemory();
 
+  // ModeShape(wire, j, z_k) with its factor evaluated once per mode.
+  std::vector<Real> modeFactor(modes + 1);
+  for (int16_t j = 1; j <= modes; ++j) modeFactor[j] = ModeFactor(wire, j);
   for (int k = 1; k <= kCurrentPoints; ++k) {
     currents.positions[k] = wire * (k - 1) / 198;
+    const Real toEnd = wire / 2 - std::fabs(currents.positions[k]);
     Real re = 0;
     Real im = 0;
     if (factored) {
       for (int16_t j = 1; j <= modes; ++j) {
-        Real shape = ModeShape(wire, j, currents.positions[k]);
+        Real shape = Sin(toEnd * modeFactor[j]);
         re = re + solution->re[j] * shape;
         im = im + solution->im[j] * shape;
       }

@@ -2,23 +2,28 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "solver/constants.h"
+#include "solver/real_bits.h"
+#include "solver/trig.h"
 
 namespace dipole::solver {
 
+Real ModeFactor(Real length, int16_t j) {
+  return kPi * j / length;
+}
+
 Real ModeShape(Real length, int16_t j, Real z) {
-  return std::sin((length / 2 - std::fabs(z)) * (kPi * j / length));
+  return Sin((length / 2 - std::fabs(z)) * ModeFactor(length, j));
 }
 
 Real KernelIntegrand(const KernelState& state, Real zSource) {
   Real r = std::sqrt(state.radius * state.radius +
                      (state.matchPoint - zSource) * (state.matchPoint - zSource));
   Real g = ModeShape(state.length, state.mode, zSource) / 4 / kPi / r;
-  if (state.part == KernelPart::kReal) return g * std::cos(kTwoPi * r);
-  return -std::sin(kTwoPi * r) * g;
+  if (state.part == KernelPart::kReal) return g * Cos(kTwoPi * r);
+  return -Sin(kTwoPi * r) * g;
 }
 
 Real GaussIntegrate(const KernelState& state, Real p, Real q, int16_t n) {
@@ -41,31 +46,28 @@ constexpr int kPieces = 3;
 constexpr int kNodesPerPiece = 2 * kHalf;  // node 2(k-1) is m - h x_k, node 2(k-1)+1 h x_k + m
 constexpr int kNodes = kPieces * kNodesPerPiece;
 
-bool SameBits(Real a, Real b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
-
 // For each value, the index of an earlier value with the same 80 bits (or its own index):
 // equal operands give equal results, so the work on a value is done at that index only.
-// Repeats come from the geometry, so only these candidates are tried: the other node of
+// Repeats come from the geometry, so only these candidates are tried, in this order: the
+// first node of a piece of zero length (all its nodes lie on one point), the other node of
 // the same pair (the middle piece is often symmetric about z_i, and at the feed it is
-// symmetric about 0), the opposite node of the mirror piece (at the feed the last piece
-// mirrors the second), and the first node of a piece of zero length (all its nodes lie
-// on one point).
+// symmetric about 0), and the opposite node of the mirror piece (at the feed the last piece
+// mirrors the second).
 void MarkRepeats(const Real (&values)[kNodes], const Real (&h)[kPieces], int (&first)[kNodes]) {
-  for (int s = 0; s < kNodes; ++s) {
-    const int piece = s / kNodesPerPiece;
-    const int offset = s % kNodesPerPiece;
-    int candidates[3];
-    int count = 0;
-    if (h[piece] == 0 && offset > 0) candidates[count++] = piece * kNodesPerPiece;
-    if (offset % 2 == 1) candidates[count++] = s - 1;
-    if (piece == 2) candidates[count++] = kNodesPerPiece + (offset ^ 1);
-    first[s] = s;
-    for (int c = 0; c < count; ++c) {
-      if (SameBits(values[candidates[c]], values[s])) {
-        first[s] = first[candidates[c]];
-        break;
+  for (int piece = 0; piece < kPieces; ++piece) {
+    const int base = piece * kNodesPerPiece;
+    const bool collapsed = h[piece] == 0;
+    for (int offset = 0; offset < kNodesPerPiece; ++offset) {
+      const int s = base + offset;
+      const int mirror = kNodesPerPiece + (offset ^ 1);
+      if (collapsed && offset > 0 && SameBits(values[base], values[s])) {
+        first[s] = first[base];
+      } else if (offset % 2 == 1 && SameBits(values[s - 1], values[s])) {
+        first[s] = first[s - 1];
+      } else if (piece == 2 && SameBits(values[mirror], values[s])) {
+        first[s] = first[mirror];
+      } else {
+        first[s] = s;
       }
     }
   }
@@ -80,7 +82,7 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
   const int n = modes;
 
   std::vector<Real> modeFactor(n + 1);
-  for (int j = 1; j <= n; ++j) modeFactor[j] = kPi * static_cast<int16_t>(j) / length;
+  for (int j = 1; j <= n; ++j) modeFactor[j] = ModeFactor(length, static_cast<int16_t>(j));
 
   Real h[kPieces];
   Real node[kNodes];
@@ -95,16 +97,14 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
   Real r[kNodes];
   Real phaseCos[kNodes];
   Real phaseSin[kNodes];
-  Real shape[kNodes];
-  Real valueRe[kNodes];
-  Real valueIm[kNodes];
+  Real scaledShape[kNodes];  // ModeShape / 4 / pi, the kernel's first two divisions
 
   for (int i = 1; i <= n + 1; ++i) {
     const Real z = ((i - 1) * length / n) / 2;
     m.re(i, n + 1) = 0;
-    m.im(i, n + 1) = std::cos(z * kTwoPi) / kFreeSpaceImpedance;
+    m.im(i, n + 1) = Cos(z * kTwoPi) / kFreeSpaceImpedance;
     rhs.re[i] = 0;
-    rhs.im[i] = -std::sin(std::fabs(z) * kTwoPi) / 240 / kPi;
+    rhs.im[i] = -Sin(std::fabs(z) * kTwoPi) / 240 / kPi;
 
     Real lo = z - 0.05L * length;
     if (lo < -length / 2) lo = -length / 2;
@@ -131,22 +131,15 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
     for (int s = 0; s < kNodes; ++s) {
       if (radicandFirst[s] != s) continue;
       r[s] = std::sqrt(radicand[s]);
-      // One argument reduction for both (sincosl reduces and evaluates as cosl and sinl do;
-      // the bitwise test against the plain fill holds this).
-      const Real phase = kTwoPi * r[s];
-      phaseCos[s] = std::cos(phase);
-      phaseSin[s] = std::sin(phase);
+      // One argument reduction for both; SinCos gives bitwise the values of Cos and Sin.
+      const SinAndCos phase = SinCos(kTwoPi * r[s]);
+      phaseCos[s] = phase.cos;
+      phaseSin[s] = phase.sin;
     }
 
     for (int j = 1; j <= n; ++j) {
       for (int s = 0; s < kNodes; ++s) {
-        if (toEndFirst[s] == s) shape[s] = std::sin(toEnd[s] * modeFactor[j]);
-      }
-      for (int s = 0; s < kNodes; ++s) {
-        const int at = radicandFirst[s];
-        const Real g = shape[toEndFirst[s]] / 4 / kPi / r[at];
-        valueRe[s] = g * phaseCos[at];
-        valueIm[s] = -phaseSin[at] * g;
+        if (toEndFirst[s] == s) scaledShape[s] = Sin(toEnd[s] * modeFactor[j]) / 4 / kPi;
       }
       Real integralRe[kPieces];
       Real integralIm[kPieces];
@@ -155,8 +148,12 @@ void FillSystem(const KernelState& state, int16_t modes, ComplexMatrix& m, Compl
         Real sumIm = 0;
         for (int k = 1; k <= kHalf; ++k) {
           const int at = piece * kNodesPerPiece + 2 * (k - 1);
-          sumRe = rule.weights[k] * (valueRe[at] + valueRe[at + 1]) + sumRe;
-          sumIm = rule.weights[k] * (valueIm[at] + valueIm[at + 1]) + sumIm;
+          const int r0 = radicandFirst[at];
+          const int r1 = radicandFirst[at + 1];
+          const Real g0 = scaledShape[toEndFirst[at]] / r[r0];
+          const Real g1 = scaledShape[toEndFirst[at + 1]] / r[r1];
+          sumRe = rule.weights[k] * (g0 * phaseCos[r0] + g1 * phaseCos[r1]) + sumRe;
+          sumIm = rule.weights[k] * (-phaseSin[r0] * g0 + -phaseSin[r1] * g1) + sumIm;
         }
         integralRe[piece] = sumRe * h[piece];
         integralIm[piece] = sumIm * h[piece];

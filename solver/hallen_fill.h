@@ -28,6 +28,10 @@ struct KernelState {
 // sin((L/2 - |z|) * (pi j / L)): zero at both wire ends, sin(j pi / 2) at the feed.
 Real ModeShape(Real length, int16_t j, Real z);
 
+// pi j / L, the factor of ModeShape: evaluated once per mode by the fill and the current
+// distribution, which then take sin((L/2 - |z|) * factor) with the same operands.
+Real ModeFactor(Real length, int16_t j);
+
 // Re or Im (by state.part) of ModeShape_j(z') e^(-j 2 pi R) / (4 pi R) with the reduced
 // thin-wire distance R = sqrt(a^2 + (z_i - z')^2).
 Real KernelIntegrand(const KernelState& state, Real zSource);

@@ -6,6 +6,8 @@
 #include "solver/constants.h"
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
+#include "solver/real_bits.h"
+#include "solver/trig.h"
 #include "solver/work_storage.h"
 
 namespace dipole::solver {
@@ -15,24 +17,36 @@ namespace {
 // Step 3 of the integrand: the sinusoidal current of dipole 2 at z. It depends on |z| only,
 // so the two nodes +-z of a pair share it.
 Real CurrentOfDipole2(Real z, Real k, Real h2) {
-  return std::sin((h2 - std::fabs(z)) * k);
+  return Sin((h2 - std::fabs(z)) * k);
 }
 
-// The rest of the integrand, for the current f at z.
-Complex FieldTimesCurrent(Real z, Real d, Real s, Real k, Real h1, Real h2, Real c, Real f) {
+// From the point z of dipole 2 to the far end, the near end and the feed of dipole 1.
+struct Distances {
+  Real r1;
+  Real r2;
+  Real r0;
+};
+
+Distances DistancesTo(Real z, Real d, Real s, Real h1, Real h2) {
   Real u = (h2 + z) + s;
-  Real r1 = std::sqrt(d * d + (u - 2 * h1) * (u - 2 * h1));  // to the far end of dipole 1
-  Real r2 = std::sqrt(d * d + u * u);                        // to its near end
-  Real r0 = std::sqrt(d * d + (u - h1) * (u - h1));          // to its feed
-  Real re = ((std::cos(k * r1) / r1 + std::cos(k * r2) / r2) - std::cos(k * r0) * c / r0) * f;
-  Real im = ((-std::sin(k * r1) / r1 - std::sin(k * r2) / r2) + std::sin(k * r0) * c / r0) * f;
+  return {std::sqrt(d * d + (u - 2 * h1) * (u - 2 * h1)), std::sqrt(d * d + u * u),
+          std::sqrt(d * d + (u - h1) * (u - h1))};
+}
+
+// The rest of the integrand, for the current f and the phases e^(-jkR) of the distances r.
+Complex FieldTimesCurrent(const Distances& r, const SinAndCos& p1, const SinAndCos& p2,
+                          const SinAndCos& p0, Real c, Real f) {
+  Real re = ((p1.cos / r.r1 + p2.cos / r.r2) - p0.cos * c / r.r0) * f;
+  Real im = ((-p1.sin / r.r1 - p2.sin / r.r2) + p0.sin * c / r.r0) * f;
   return {re, im};
 }
 
 }  // namespace
 
 Complex MutualIntegrand(Real z, Real d, Real s, Real k, Real h1, Real h2, Real c) {
-  return FieldTimesCurrent(z, d, s, k, h1, h2, c, CurrentOfDipole2(z, k, h2));
+  const Distances r = DistancesTo(z, d, s, h1, h2);
+  return FieldTimesCurrent(r, SinCos(k * r.r1), SinCos(k * r.r2), SinCos(k * r.r0), c,
+                           CurrentOfDipole2(z, k, h2));
 }
 
 Complex MutualImpedance(platform::Machine& machine, int16_t order, Real wavelength, Real length1,
@@ -46,7 +60,7 @@ Complex MutualImpedance(platform::Machine& machine, int16_t order, Real waveleng
   const Real k = kTwoPi / wavelength;  // 8 atan(1) / lambda, exactly
   const Real h1 = length1 / 2;
   const Real h2 = length2 / 2;
-  const Real c = std::cos(h1 * k) * 2;
+  const Real c = Cos(h1 * k) * 2;
   Real sumRe = 0;
   Real sumIm = 0;
   for (int m = 1; m <= GaussRule::Half(order); ++m) {
@@ -54,8 +68,19 @@ Complex MutualImpedance(platform::Machine& machine, int16_t order, Real waveleng
     const Real zPlus = rule.abscissas[m] * h2;
     const Real zMinus = -h2 * rule.abscissas[m];
     const Real f = CurrentOfDipole2(zPlus, k, h2);
-    Complex plus = FieldTimesCurrent(zPlus, spacing, stagger, k, h1, h2, c, f);
-    Complex minus = FieldTimesCurrent(zMinus, spacing, stagger, k, h1, h2, c, f);
+    const Distances rPlus = DistancesTo(zPlus, spacing, stagger, h1, h2);
+    const Distances rMinus = DistancesTo(zMinus, spacing, stagger, h1, h2);
+    // For the image the distances of the two nodes often pair up (the far end seen from +z
+    // as the near end from -z): a repeated distance takes the phase already evaluated.
+    const Real r[6] = {rPlus.r1, rPlus.r2, rPlus.r0, rMinus.r1, rMinus.r2, rMinus.r0};
+    SinAndCos phase[6];
+    for (int i = 0; i < 6; ++i) {
+      int earlier = 0;
+      while (earlier < i && !SameBits(r[earlier], r[i])) ++earlier;
+      phase[i] = earlier < i ? phase[earlier] : SinCos(k * r[i]);
+    }
+    Complex plus = FieldTimesCurrent(rPlus, phase[0], phase[1], phase[2], c, f);
+    Complex minus = FieldTimesCurrent(rMinus, phase[3], phase[4], phase[5], c, f);
     sumRe = rule.weights[m] * (minus.re + plus.re) + sumRe;
     sumIm = rule.weights[m] * (minus.im + plus.im) + sumIm;
   }
@@ -69,7 +94,7 @@ Complex MutualImpedance(platform::Machine& machine, int16_t order, Real waveleng
   if (reference == "INPUT") {
     // Referred to the input terminals; near multiples of a wavelength, where the feed is at
     // a current minimum, limited to 25 times the unreferred values.
-    Real divisor = std::sin(h2 * k) * std::sin(h1 * k);
+    Real divisor = Sin(h2 * k) * Sin(h1 * k);
     if (divisor != 0) {
       r12 = r12 / divisor;
       x12 = x12 / divisor;

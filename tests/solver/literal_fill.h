@@ -9,6 +9,7 @@
 #include "solver/complex_matrix.h"
 #include "solver/constants.h"
 #include "solver/hallen_fill.h"
+#include "solver/trig.h"
 
 namespace dipole::testing {
 
@@ -23,9 +24,9 @@ inline void LiteralFillSystem(const solver::KernelState& module, int16_t modes,
     Real z = ((i - 1) * length / modes) / 2;
     state.matchPoint = z;
     m.re(i, modes + 1) = 0;
-    m.im(i, modes + 1) = std::cos(z * solver::kTwoPi) / (120 * solver::kPi);
+    m.im(i, modes + 1) = solver::Cos(z * solver::kTwoPi) / (120 * solver::kPi);
     rhs.re[i] = 0;
-    rhs.im[i] = -std::sin(std::fabs(z) * solver::kTwoPi) / 240 / solver::kPi;
+    rhs.im[i] = -solver::Sin(std::fabs(z) * solver::kTwoPi) / 240 / solver::kPi;
     Real lo = z - 0.05L * length;
     if (lo < -length / 2) lo = -length / 2;
     Real hi = 0.05L * length + z;
