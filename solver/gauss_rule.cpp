@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/data_files.h"
@@ -14,15 +13,14 @@ namespace dipole::solver {
 namespace {
 
 // The last rule read, kept with the identity of its file: a sweep reads the same file twice
-// per point, and parsing it costs more than the rest of a small solve. Any change of path,
-// size or modification time reads the file again, so what a run sees is what the file says.
+// per point, and parsing it costs more than the rest of a small solve. Another path, device
+// or inode, or any change of size, modification or status-change time reads the file again,
+// so what a run sees is what the file says.
 struct RuleCache {
   std::mutex mutex;
   bool valid = false;
   int16_t n = 0;
-  std::filesystem::path path;
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified;
+  platform::FoundDataFile file;
   std::vector<Real> abscissas;
   std::vector<Real> weights;
 };
@@ -30,22 +28,6 @@ struct RuleCache {
 RuleCache& Cache() {
   static RuleCache cache;
   return cache;
-}
-
-struct FileIdentity {
-  bool known = false;
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified;
-};
-
-FileIdentity IdentityOf(const std::filesystem::path& path) {
-  std::error_code sizeError;
-  std::error_code timeError;
-  FileIdentity id;
-  id.size = std::filesystem::file_size(path, sizeError);
-  id.modified = std::filesystem::last_write_time(path, timeError);
-  id.known = !sizeError && !timeError;
-  return id;
 }
 
 void ReadRuleFile(const std::filesystem::path& path, int16_t n, std::vector<Real>& x,
@@ -73,12 +55,10 @@ std::string GaussRuleFileName(int16_t n) {
 
 void LoadGaussRule(const platform::Machine& machine, int16_t n, GaussRule& rule) {
   const int half = GaussRule::Half(n);
-  const auto path = platform::LocateDataFile(machine, GaussRuleFileName(n));
-  const FileIdentity id = IdentityOf(path);
+  platform::FoundDataFile file = platform::FindDataFile(machine, GaussRuleFileName(n));
   RuleCache& cache = Cache();
   std::lock_guard lock(cache.mutex);
-  if (id.known && cache.valid && cache.n == n && cache.path == path && cache.size == id.size &&
-      cache.modified == id.modified) {
+  if (cache.valid && cache.n == n && cache.file.SameFileAs(file)) {
     rule.abscissas = cache.abscissas;
     rule.weights = cache.weights;
     return;
@@ -87,16 +67,12 @@ void LoadGaussRule(const platform::Machine& machine, int16_t n, GaussRule& rule)
   std::vector<Real> x(half + 1);
   std::vector<Real> w(half + 1);
   cache.valid = false;
-  ReadRuleFile(path, n, x, w);
-  if (id.known) {
-    cache.valid = true;
-    cache.n = n;
-    cache.path = path;
-    cache.size = id.size;
-    cache.modified = id.modified;
-    cache.abscissas = x;
-    cache.weights = w;
-  }
+  ReadRuleFile(file.path, n, x, w);
+  cache.valid = true;
+  cache.n = n;
+  cache.file = std::move(file);
+  cache.abscissas = x;
+  cache.weights = w;
   rule.abscissas = std::move(x);
   rule.weights = std::move(w);
 }
