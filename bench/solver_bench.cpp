@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "solver/constants.h"
 #include "solver/dipole.h"
 #include "solver/dipole_solve.h"
+#include "solver/trig.h"
 #include "tests/solver/literal_fill.h"
 
 namespace {
@@ -96,6 +99,37 @@ void BM_MutualImpedance(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MutualImpedance)->Unit(benchmark::kMicrosecond);
+
+// Sine and cosine over arguments like the solver's (phases and mode shapes, 0 to 20 radians):
+// libm's 80-bit functions against the solver's (solver/trig.h), per call.
+const std::vector<Real>& TrigArguments() {
+  static const std::vector<Real> arguments = [] {
+    std::mt19937_64 random(1);
+    std::uniform_real_distribution<double> u(0, 20);
+    std::vector<Real> out(4096);
+    for (Real& x : out) x = Real(u(random)) + u(random) * 1e-17L;
+    return out;
+  }();
+  return arguments;
+}
+
+template <typename Function>
+void BM_Trig(benchmark::State& state, Function function) {
+  const std::vector<Real>& arguments = TrigArguments();
+  std::vector<Real> out(arguments.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) out[i] = function(arguments[i]);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(arguments.size()));
+}
+BENCHMARK_CAPTURE(BM_Trig, sinl, [](Real x) { return std::sin(x); });
+BENCHMARK_CAPTURE(BM_Trig, Sin, [](Real x) { return solver::Sin(x); });
+BENCHMARK_CAPTURE(BM_Trig, sinl_and_cosl, [](Real x) { return std::sin(x) + std::cos(x); });
+BENCHMARK_CAPTURE(BM_Trig, SinCos, [](Real x) {
+  const solver::SinAndCos both = solver::SinCos(x);
+  return both.sin + both.cos;
+});
 
 // The rule as a solve gets it: found and checked against the cached copy, or (alternating
 // between two copies of the file, so the cache never hits) parsed from the file.
