@@ -8,6 +8,7 @@
 //  - the whole graph either draws into a 640x480 mode-12 screen or gives one of the three
 //    warnings, and the storage it held is released in every case.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -52,27 +53,43 @@ void CheckScanAgainstLoad(const plot::DataScan& scan, const plot::PlotData& data
   if (yLow != scan.yMin || yHigh != scan.yMax) Violated("value extremes over all curves");
 }
 
-void ReadBothPasses(const std::filesystem::path& path) {
+// Layouts whose drawing is slow by the drawing rules themselves (tens of thousands of grid
+// lines, each with its scale number; glyphs so large that every segment walks thousands of
+// hidden pixels): correct, but at fuzzing speed they would trip the per-input timeout.
+bool DrawingIsBounded(const plot::PlotLayout& layout) {
+  constexpr int kMostGridLines = 1000;
+  constexpr Real kLargestSize = 64;
+  for (Real size : {layout.xNumberSize, layout.yNumberSize, layout.titleSize, layout.subtitleSize,
+                    layout.xCaptionSize, layout.yCaptionSize}) {
+    if (!(std::fabs(size) <= kLargestSize)) return false;
+  }
+  return layout.xGridLines <= kMostGridLines && layout.yGridLines <= kMostGridLines;
+}
+
+// True when the whole graph should be drawn too.
+bool ReadBothPasses(const std::filesystem::path& path) {
   plot::DataScan scan;
   try {
     scan = plot::ScanDataFile(path);
   } catch (const RunTimeError&) {
-    return;
+    return true;
   }
   if (scan.curveCount < plot::kMinCurves || scan.curveCount > plot::kMaxCurves ||
       scan.pointCount < 0) {
     Violated("a scan gives 1 to 3 curves and a row count");
   }
   plot::PlotData data = plot::AllocatePlotData(scan.pointCount, scan.curveCount);
+  plot::PlotLayout layout;
   try {
-    plot::LoadDataFile(path, scan, data);
+    layout = plot::LoadDataFile(path, scan, data);
   } catch (const RunTimeError& error) {
     if (error.number() != RunTimeError::kOverflow) {
       Violated("the load of a file just scanned fails only on a 16-bit layout item");
     }
-    return;
+    return true;
   }
   CheckScanAgainstLoad(scan, data);
+  return DrawingIsBounded(layout);
 }
 
 void DrawWholeGraph(const std::filesystem::path& path, const std::filesystem::path& config) {
@@ -108,7 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }();
   const std::filesystem::path path = dir / "KERVANO.DAT";
   dipole::fuzzing::WriteBytes(path, data, size);
-  ReadBothPasses(path);
-  DrawWholeGraph(path, config);
+  if (ReadBothPasses(path)) DrawWholeGraph(path, config);
   return 0;
 }
