@@ -56,14 +56,7 @@ class ModeRecorder : public SweepObserver {
 
 TEST(ModeRetry, RaisedCountHoldsForTheRestOfTheSweep) {
   ScriptedRun run;
-  RunParameters p;
-  p.groundConductivity = 0.005L;
-  p.relativePermittivity = 13;
-  p.height = 10;
-  p.frequencyMHz = 14.2L;
-  p.radiusCm = 1;
-  p.startValue = 60;
-  p.stopValue = 110;
+  RunParameters p = testing::TwentyMetreDipole(60, 110);
   ModeRecorder recorder;
   ComputeSweep(run.memory.machine, SweepKind::ImpedanceVsLength, p, recorder);
 

@@ -19,15 +19,7 @@ namespace {
 using testing::ScriptedRun;
 
 RunParameters Fixed() {
-  RunParameters p;
-  p.groundConductivity = 0.005L;
-  p.relativePermittivity = 13;
-  p.height = 10;
-  p.frequencyMHz = 14.2L;
-  p.radiusCm = 1;
-  p.startValue = 9;
-  p.stopValue = 11;
-  return p;
+  return testing::TwentyMetreDipole(9, 11);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -67,4 +67,16 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   return lines;
 }
 
+RunParameters TwentyMetreDipole(Real start, Real stop) {
+  RunParameters p;
+  p.groundConductivity = 0.005L;
+  p.relativePermittivity = 13;
+  p.height = 10;
+  p.frequencyMHz = 14.2L;
+  p.radiusCm = 1;
+  p.startValue = start;
+  p.stopValue = stop;
+  return p;
+}
+
 }  // namespace dipole::driver::testing

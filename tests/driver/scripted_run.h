@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_parameters.h"
 #include "platform/memory_machine.h"
 
 namespace dipole::driver::testing {
@@ -32,6 +33,10 @@ class ScriptedRun {
   std::filesystem::path directory_;
   std::filesystem::path previous_;
 };
+
+// The 20 m band dipole the tests share: 14.2 MHz, radius 1 cm, 10 m over 0.005 S/m and 13,
+// swept from `start` to `stop`.
+RunParameters TwentyMetreDipole(Real start, Real stop);
 
 // Row `row` (1..25) of a screen snapshot, 80 characters.
 std::string SnapshotRow(const std::string& snapshot, int row);

@@ -63,15 +63,7 @@ class ScreenRecorder : public SweepObserver {
 };
 
 RunParameters LengthSweep() {
-  RunParameters p;
-  p.groundConductivity = 0.005L;
-  p.relativePermittivity = 13;
-  p.height = 10;
-  p.frequencyMHz = 14.2L;
-  p.radiusCm = 1;
-  p.startValue = 9;
-  p.stopValue = 11;
-  return p;
+  return testing::TwentyMetreDipole(9, 11);
 }
 
 struct RecordedSweep {
