@@ -46,11 +46,6 @@ void MemoryConsole::ClearScreen() {
 }
 
 void MemoryConsole::MoveCursor(int16_t row, int16_t column) {
-  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
-    throw RunTimeError(RunTimeError::kIllegalFunctionCall,
-                       "cursor position (" + std::to_string(row) + ", " + std::to_string(column) +
-                           ") is off the 80x25 screen");
-  }
   screen_.MoveCursor(row, column);
 }
 

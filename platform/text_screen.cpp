@@ -1,5 +1,9 @@
 #include "platform/text_screen.h"
 
+#include <string>
+
+#include "platform/runtime_error.h"
+
 namespace dipole::platform {
 
 void TextScreen::Clear() {
@@ -9,6 +13,11 @@ void TextScreen::Clear() {
 }
 
 void TextScreen::MoveCursor(int row, int column) {
+  if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall,
+                       "cursor position (" + std::to_string(row) + ", " + std::to_string(column) +
+                           ") is off the 80x25 screen");
+  }
   row_ = row;
   column_ = column;
 }

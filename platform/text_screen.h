@@ -16,7 +16,8 @@ class TextScreen {
   TextScreen() { Clear(); }
 
   void Clear();
-  void MoveCursor(int row, int column);  // the caller has checked the range
+  // Off the 80x25 screen: RunTimeError 5 (argument out of range), cursor unchanged.
+  void MoveCursor(int row, int column);
   void Write(std::string_view text);
   void NewLine();
   // Blanks the cell before the cursor and moves there, back over a wrap if need be.
