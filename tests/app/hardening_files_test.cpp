@@ -16,13 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using dipole::testing::TmuxSession;
+using testing::DriverFixture;
 using testing::Listing;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-std::string Fixture(const std::string& name) {
-  return ReadBytes(dipole::testing::FixtureDir() / "driver" / name);
-}
 
 std::vector<std::string> SweepArgs(std::vector<std::string> more = {}) {
   std::vector<std::string> args = {"sweep"};
@@ -50,7 +47,7 @@ std::string DialogueUntilItEnds(TmuxSession& tmux) {
 TEST(HardeningFiles, FullDiskExitsOneNamingTheFileAndKeepsTheEarlierOne) {
   testing::ScratchMount disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(disk.dir() / "KERVANO.DAT", earlier);
   testing::FillDisk(disk.dir());
 
@@ -66,7 +63,7 @@ TEST(HardeningFiles, FullDiskExitsOneNamingTheFileAndKeepsTheEarlierOne) {
 TEST(HardeningFiles, DiskFillingMidRunRemovesBothTemporaries) {
   testing::ScratchMount disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(disk.dir() / "KERVANO.DAT", earlier);
   WriteBytes(disk.dir() / "filler", std::string(8192, 'x'));  // 4 KiB of the 16 are left
 
@@ -82,7 +79,7 @@ TEST(HardeningFiles, FullDiskInTheDialogueReportsOnTheRestoredTerminal) {
   if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
   testing::ScratchMount disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(disk.dir() / "KERVANO.DAT", earlier);
   testing::FillDisk(disk.dir());
   {
@@ -103,7 +100,7 @@ TEST(HardeningFiles, FullDiskInTheDialogueReportsOnTheRestoredTerminal) {
 TEST(HardeningFiles, ReadOnlyDirectoryExitsOneNamingTheFile) {
   testing::ScratchMount disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(disk.dir() / "KERVANO.DAT", earlier);
   if (!disk.RemountReadOnly()) GTEST_SKIP() << disk.why();
 
@@ -125,7 +122,7 @@ TEST(HardeningFiles, ReadOnlyDirectoryInTheDialogueReportsOnTheRestoredTerminal)
   if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
   testing::ScratchMount disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(disk.dir() / "KERVANO.DAT", earlier);
   if (!disk.RemountReadOnly()) GTEST_SKIP() << disk.why();
   {
@@ -148,7 +145,7 @@ TEST(HardeningFiles, DevFullIsAnErrorAndStaysADevice) {
   EXPECT_EQ(sweep.exitCode, 1);
   EXPECT_EQ(sweep.err,
             "dipole sweep: error 61: /dev/full: cannot write: No space left on device\n");
-  WriteBytes(dir / "KERVANO.DAT", Fixture("kind2.dat"));
+  WriteBytes(dir / "KERVANO.DAT", DriverFixture("kind2.dat"));
   const auto plot =
       testing::RunDipole({"plot", "--config", (dipole::testing::DataDir() / "HDWRE.CFG").string(),
                           "--graph", "/dev/full"},
@@ -189,7 +186,7 @@ TEST(HardeningFiles, ResultsThroughSymbolicLinksReachTheTargetAndKeepTheLinks) {
       EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / link))) << link;
       EXPECT_EQ(fs::read_symlink(dir / link), names);
     }
-    EXPECT_TRUE(ReadBytes(dir / c.target) == Fixture("kind2.dat"));
+    EXPECT_TRUE(ReadBytes(dir / c.target) == DriverFixture("kind2.dat"));
     EXPECT_TRUE(testing::HiddenEntries(dir).empty());
     EXPECT_TRUE(testing::HiddenEntries(dir / "store").empty());
   }
@@ -198,7 +195,7 @@ TEST(HardeningFiles, ResultsThroughSymbolicLinksReachTheTargetAndKeepTheLinks) {
 TEST(HardeningFiles, LinkToAFullDiskKeepsTheLinkAndTheTarget) {
   testing::ScratchMount disk;
   if (!disk.mounted()) GTEST_SKIP() << disk.why();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(disk.dir() / "KERVANO.DAT", earlier);
   testing::FillDisk(disk.dir());
   const fs::path dir = dipole::testing::FreshTempDir();

@@ -17,13 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using dipole::testing::TmuxSession;
+using testing::DriverFixture;
 using testing::Listing;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-std::string Fixture(const std::string& name) {
-  return ReadBytes(dipole::testing::FixtureDir() / "driver" / name);
-}
 
 enum class Stage { Entry, Sweep, Graph };
 
@@ -43,7 +40,7 @@ TEST_P(DialogueSignals, DiesOfTheSignalWithTheTerminalAndTheResultsFileKept) {
   if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
   const SignalCase& c = GetParam();
   const fs::path dir = dipole::testing::FreshTempDir();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(dir / "KERVANO.DAT", earlier);
   TmuxSession tmux(dir, dipole::testing::FreshTempDir());
   tmux.Start(dipole::testing::Executable().string());
@@ -80,7 +77,7 @@ TEST_P(DialogueSignals, DiesOfTheSignalWithTheTerminalAndTheResultsFileKept) {
   EXPECT_EQ(screen.find("Enter Freq"), std::string::npos) << screen;
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"KERVANO.DAT"});  // no temporary
   // Once the graph shows, the complete new file has replaced the earlier one.
-  const std::string expected = c.stage == Stage::Graph ? Fixture("kind2.dat") : earlier;
+  const std::string expected = c.stage == Stage::Graph ? DriverFixture("kind2.dat") : earlier;
   EXPECT_TRUE(ReadBytes(dir / "KERVANO.DAT") == expected);
 }
 
@@ -98,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Hardening, DialogueSignals, ::testing::ValuesIn(kSignal
 TEST(HardeningSignals, TerminalClosedDuringTheSweepLeavesNoTemporary) {
   if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
   const fs::path dir = dipole::testing::FreshTempDir();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(dir / "KERVANO.DAT", earlier);
   TmuxSession tmux(dir, dipole::testing::FreshTempDir());
   tmux.Start(dipole::testing::Executable().string());
@@ -122,7 +119,7 @@ class BatchSignals : public ::testing::TestWithParam<int> {};
 TEST_P(BatchSignals, SweepKilledMidRunRemovesBothTemporariesAndKeepsTheEarlierFiles) {
   const int signal = GetParam();
   const fs::path dir = dipole::testing::FreshTempDir();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(dir / "KERVANO.DAT", earlier);
   WriteBytes(dir / "table.csv", "an earlier table\r\n");
   std::vector<std::string> args = {"sweep", "--csv", "table.csv"};
@@ -153,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 // earlier file is still never touched before the rename.
 TEST(HardeningSignals, SweepKilledOutrightKeepsTheEarlierFile) {
   const fs::path dir = dipole::testing::FreshTempDir();
-  const std::string earlier = Fixture("kind1.dat");
+  const std::string earlier = DriverFixture("kind1.dat");
   WriteBytes(dir / "KERVANO.DAT", earlier);
   std::vector<std::string> args = {"sweep"};
   args.insert(args.end(), testing::SlowRun().sweepArgs.begin(), testing::SlowRun().sweepArgs.end());

@@ -24,14 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The fault tests look closely: a short pause between looks.
 template <typename Ready>
 bool PollUntil(std::chrono::milliseconds limit, Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (ready()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return dipole::testing::PollUntil(limit, ready, std::chrono::milliseconds(10));
 }
 
 }  // namespace
@@ -210,6 +206,10 @@ void ExpectTerminalRestored(dipole::testing::TmuxSession& tmux) {
   EXPECT_NE(after.find(" echo "), std::string::npos) << after;
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0") << "the alternate screen is still on";
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is still hidden";
+}
+
+std::string DriverFixture(const std::string& name) {
+  return ReadBytes(dipole::testing::FixtureDir() / "driver" / name);
 }
 
 }  // namespace dipole::app::testing

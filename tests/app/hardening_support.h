@@ -98,4 +98,7 @@ std::string DriveToEntry(dipole::testing::TmuxSession& tmux, const DialogueRun& 
 // input and echo on, no alternate screen, the cursor shown.
 void ExpectTerminalRestored(dipole::testing::TmuxSession& tmux);
 
+// The bytes of a results file fixture of the dialogue's tests (tests/fixtures/driver/).
+std::string DriverFixture(const std::string& name);
+
 }  // namespace dipole::app::testing

@@ -23,16 +23,6 @@ std::string ReadWhole(const fs::path& path) {
   return s.str();
 }
 
-template <typename Ready>
-bool PollUntil(std::chrono::milliseconds limit, Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (ready()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}
-
 }  // namespace
 
 std::string RunShell(const std::string& command) {

@@ -8,9 +8,22 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dipole::testing {
+
+// Calls `ready` every `pause` until it holds or `limit` has passed; whether it held.
+template <typename Ready>
+bool PollUntil(std::chrono::milliseconds limit, Ready ready,
+               std::chrono::milliseconds pause = std::chrono::milliseconds(50)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (ready()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pause);
+  }
+}
 
 // Runs a shell command, returns its standard output.
 std::string RunShell(const std::string& command);
