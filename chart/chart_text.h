@@ -1,0 +1,66 @@
+// Text pieces the three charts lay out the same way: the title, caption lines, a legend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart/style.h"
+#include "platform/vector_canvas.h"
+
+namespace dipole::chart {
+
+// The title centred at the top, its baseline `baseline` from the top edge.
+void DrawTitle(platform::VectorCanvas& canvas, const std::string& title, double baseline);
+
+// Caption lines centred, the last one's baseline `bottomGap` above the bottom edge.
+void DrawCaptions(platform::VectorCanvas& canvas, const std::vector<std::string>& lines,
+                  double bottomGap);
+
+// Line samples with their labels in a column from (x, y) (the first label's baseline).
+struct LegendEntry {
+  std::string label;
+  platform::Colour colour;
+  bool dashed = false;
+};
+void DrawLegend(platform::VectorCanvas& canvas, const std::vector<LegendEntry>& entries, double x,
+                double y);
+
+// Dash patterns in canvas units for a layout unit.
+std::vector<double> TraceDash(double unit);
+std::vector<double> GuideDash(double unit);
+
+// A filled dot with a thin white rim, to stand out on a trace.
+void DrawMark(platform::VectorCanvas& canvas, Point at, double radius,
+              const platform::Colour& colour);
+
+// Labels of marks placed so that they do not cover one another: each label takes the first
+// of its candidate places that overlaps no label placed before (or the first if all do).
+struct Box {
+  double left, top, right, bottom;
+  bool Overlaps(const Box& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+class LabelPlacer {
+ public:
+  void Reserve(const Box& box) { taken_.push_back(box); }
+  // Keeps labels off a drawn line: boxes `halfWidth` round points at most `spacing` apart.
+  void ReservePolyline(const std::vector<Point>& points, double spacing, double halfWidth);
+  // A label `height` high next to the point `at`, tried in the directions given (unit
+  // vectors on the picture, y down) at `gap` from the point, then at twice the gap.
+  // Draws it and returns its box.
+  Box PlaceNear(platform::VectorCanvas& canvas, const std::string& text, Point at,
+                const std::vector<Point>& directions, double gap, double height,
+                const platform::Colour& colour);
+
+ private:
+  std::vector<Box> taken_;
+};
+
+// Text sizes in layout units.
+inline constexpr double kTitleHeight = 20;
+inline constexpr double kLabelHeight = 12;
+inline constexpr double kCaptionHeight = 13;
+inline constexpr double kCaptionSpacing = 22;
+
+}  // namespace dipole::chart

@@ -1,0 +1,143 @@
+#include "platform/cairo_canvas.h"
+
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "platform/runtime_error.h"
+
+namespace dipole::platform {
+
+namespace {
+
+// Cairo's byte sink: appends to the std::string behind `closure`.
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::string*>(closure);
+  bytes->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+[[noreturn]] void Fail(cairo_status_t status) {
+  throw RunTimeError(RunTimeError::kDeviceIoError,
+                     std::string("drawing the chart: ") + cairo_status_to_string(status));
+}
+
+}  // namespace
+
+VectorFormat FormatForPath(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".svg" ? VectorFormat::kSvg : VectorFormat::kPng;
+}
+
+struct CairoCanvas::Surface {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::string bytes;  // the SVG stream as Cairo writes it, or the PNG at the end
+  bool finished = false;
+
+  ~Surface() {
+    if (cr != nullptr) cairo_destroy(cr);
+    if (surface != nullptr) cairo_surface_destroy(surface);
+  }
+};
+
+CairoCanvas::CairoCanvas(VectorFormat format, double width, double height)
+    : surface_(std::make_unique<Surface>()), format_(format), width_(width), height_(height) {
+  if (!(width > 0 && height > 0 && width < 32768 && height < 32768)) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall, "chart size out of range");
+  }
+  if (format == VectorFormat::kPng) {
+    // RGB24 has no alpha: the page is opaque, so the PNG is a plain RGB picture.
+    surface_->surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(width)),
+                                   static_cast<int>(std::ceil(height)));
+  } else {
+    surface_->surface =
+        cairo_svg_surface_create_for_stream(AppendBytes, &surface_->bytes, width, height);
+    cairo_svg_surface_set_document_unit(surface_->surface, CAIRO_SVG_UNIT_PX);
+  }
+  if (cairo_surface_status(surface_->surface) != CAIRO_STATUS_SUCCESS) {
+    Fail(cairo_surface_status(surface_->surface));
+  }
+  surface_->cr = cairo_create(surface_->surface);
+  cairo_t* cr = surface_->cr;
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 1);
+}
+
+CairoCanvas::~CairoCanvas() = default;
+
+void CairoCanvas::MoveTo(double x, double y) {
+  cairo_move_to(surface_->cr, x, y);
+}
+void CairoCanvas::LineTo(double x, double y) {
+  cairo_line_to(surface_->cr, x, y);
+}
+void CairoCanvas::Arc(double cx, double cy, double radius, double from, double to) {
+  cairo_arc(surface_->cr, cx, cy, radius, from, to);
+}
+void CairoCanvas::ClosePath() {
+  cairo_close_path(surface_->cr);
+}
+void CairoCanvas::Stroke() {
+  cairo_stroke(surface_->cr);
+}
+void CairoCanvas::Fill() {
+  cairo_fill(surface_->cr);
+}
+void CairoCanvas::Clip() {
+  cairo_clip(surface_->cr);
+}
+void CairoCanvas::SetColour(const Colour& colour) {
+  cairo_set_source_rgba(surface_->cr, colour.red, colour.green, colour.blue, colour.alpha);
+}
+void CairoCanvas::SetLineWidth(double width) {
+  cairo_set_line_width(surface_->cr, width);
+}
+void CairoCanvas::SetDash(const std::vector<double>& pattern) {
+  cairo_set_dash(surface_->cr, pattern.data(), static_cast<int>(pattern.size()), 0);
+}
+void CairoCanvas::Save() {
+  cairo_save(surface_->cr);
+}
+void CairoCanvas::Restore() {
+  cairo_restore(surface_->cr);
+}
+
+std::string CairoCanvas::Finish() {
+  if (surface_->finished) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall, "chart finished twice");
+  }
+  surface_->finished = true;
+  cairo_status_t status = cairo_status(surface_->cr);
+  if (status != CAIRO_STATUS_SUCCESS) Fail(status);
+  if (format_ == VectorFormat::kPng) {
+    cairo_surface_flush(surface_->surface);
+    status = cairo_surface_write_to_png_stream(surface_->surface, AppendBytes, &surface_->bytes);
+  } else {
+    // Finishing the surface writes the rest of the document into the sink.
+    cairo_surface_finish(surface_->surface);
+    status = cairo_surface_status(surface_->surface);
+  }
+  if (status != CAIRO_STATUS_SUCCESS) Fail(status);
+  return std::move(surface_->bytes);
+}
+
+std::string RenderVector(VectorFormat format, double width, double height,
+                         const std::function<void(VectorCanvas&)>& draw) {
+  CairoCanvas canvas(format, width, height);
+  draw(canvas);
+  return canvas.Finish();
+}
+
+}  // namespace dipole::platform
