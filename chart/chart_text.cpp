@@ -98,6 +98,21 @@ Box LabelPlacer::PlaceNear(platform::VectorCanvas& canvas, const std::string& te
   return chosen;
 }
 
+void DrawLegendRow(platform::VectorCanvas& canvas, const std::vector<LegendEntry>& entries,
+                   double right, double y) {
+  double unit = SizeUnit(canvas);
+  double height = kLabelHeight * unit;
+  double width = 0;
+  for (const LegendEntry& entry : entries) {
+    width += 38 * unit + LabelWidth(entry.label, height) + 24 * unit;
+  }
+  double x = right - width + 24 * unit;
+  for (const LegendEntry& entry : entries) {
+    DrawLegend(canvas, {entry}, x, y);
+    x += 38 * unit + LabelWidth(entry.label, height) + 24 * unit;
+  }
+}
+
 void DrawMark(platform::VectorCanvas& canvas, Point at, double radius,
               const platform::Colour& colour) {
   canvas.Save();

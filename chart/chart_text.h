@@ -25,6 +25,10 @@ struct LegendEntry {
 void DrawLegend(platform::VectorCanvas& canvas, const std::vector<LegendEntry>& entries, double x,
                 double y);
 
+// The same entries side by side on one line, the row ending at `right`.
+void DrawLegendRow(platform::VectorCanvas& canvas, const std::vector<LegendEntry>& entries,
+                   double right, double y);
+
 // Dash patterns in canvas units for a layout unit.
 std::vector<double> TraceDash(double unit);
 std::vector<double> GuideDash(double unit);

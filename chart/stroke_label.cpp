@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "chart/style.h"
 #include "font/glyphs.h"
 
 namespace dipole::chart {
@@ -20,6 +22,10 @@ constexpr double kWeight = 0.095;
 constexpr font::Glyph kDegree = font::MakeGlyph(
     '\0', {{{0, 7}, {0.5, 7.9}, {1.5, 7.9}, {2, 7}, {1.5, 6.1}, {0.5, 6.1}, {0, 7}}});
 
+// The graph's colon has its dots 2 units apart, which at chart sizes reads as a point; the
+// charts' ratios ("2:1") need it plain.
+constexpr font::Glyph kColon = font::MakeGlyph(':', {{{2, 5}}, {{2, 1}}});
+
 // One character of the text: its glyph (or none) and the bytes it took.
 struct Character {
   const font::Glyph* glyph;
@@ -28,6 +34,7 @@ struct Character {
 
 Character NextCharacter(std::string_view text, std::size_t at) {
   if (text.substr(at, 2) == "\xC2\xB0") return {&kDegree, 2};
+  if (text[at] == ':') return {&kColon, 1};
   return {font::FindGlyph(text[at]), 1};
 }
 
@@ -95,8 +102,10 @@ void DrawLabel(platform::VectorCanvas& canvas, std::string_view text, double x, 
 
   canvas.Save();
   canvas.SetColour(style.colour);
-  canvas.SetLineWidth(std::max(0.6, style.height * kWeight));
+  double weight = std::max(0.6, style.height * kWeight);
+  canvas.SetLineWidth(weight);
   canvas.SetDash({});
+  std::vector<Point> dots;
   double pen = start;
   for (std::size_t at = 0; at < text.size();) {
     Character character = NextCharacter(text, at);
@@ -115,17 +124,22 @@ void DrawLabel(platform::VectorCanvas& canvas, std::string_view text, double x, 
         double px = 0;
         double py = 0;
         place(origin + static_cast<double>(point.a), static_cast<double>(point.b), px, py);
-        if (k == 0) {
+        // A one-point stroke is a dot, a little heavier than the lines so it shows.
+        if (length == 1) {
+          dots.push_back({px, py});
+        } else if (k == 0) {
           canvas.MoveTo(px, py);
+        } else {
+          canvas.LineTo(px, py);
         }
-        // A one-point stroke is a dot: a zero-length segment, round-capped.
-        if (k > 0 || length == 1) canvas.LineTo(px, py);
       }
       first += length;
     }
     pen += AdvanceUnits(character);
   }
   canvas.Stroke();
+  for (const Point& dot : dots) canvas.Circle(dot.x, dot.y, 0.75 * weight);
+  if (!dots.empty()) canvas.Fill();
   canvas.Restore();
 }
 

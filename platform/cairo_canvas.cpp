@@ -21,6 +21,21 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+// Cairo names the page's group after a surface counter that runs for the whole process, so
+// the second identical chart of a run would differ from the first. Nothing refers to that
+// id; naming it "page" makes the same drawing give the same document.
+void NamePageGroup(std::string& svg) {
+  const std::string attribute = "<g id=\"";
+  const std::string counter = "surface";
+  std::size_t at = svg.find(attribute + counter);
+  if (at == std::string::npos) return;
+  std::size_t name = at + attribute.size();
+  std::size_t digits = name + counter.size();
+  std::size_t end = svg.find_first_not_of("0123456789", digits);
+  if (end == std::string::npos || end == digits || svg[end] != '"') return;
+  svg.replace(name, end - name, "page");
+}
+
 [[noreturn]] void Fail(cairo_status_t status) {
   throw RunTimeError(RunTimeError::kDeviceIoError,
                      std::string("drawing the chart: ") + cairo_status_to_string(status));
@@ -128,6 +143,7 @@ std::string CairoCanvas::Finish() {
     // Finishing the surface writes the rest of the document into the sink.
     cairo_surface_finish(surface_->surface);
     status = cairo_surface_status(surface_->surface);
+    NamePageGroup(surface_->bytes);
   }
   if (status != CAIRO_STATUS_SUCCESS) Fail(status);
   return std::move(surface_->bytes);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/smith_chart.h"
+#include "chart/swr_plot.h"
 #include "platform/cairo_canvas.h"
 
 namespace {
@@ -30,6 +31,19 @@ dipole::chart::SmithTrace SmithSweep(const std::string& label, double resonanceM
         {f, dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50)});
   }
   return trace;
+}
+
+dipole::chart::SwrSeries SwrSweep(const std::string& label, double resonanceMHz, double r0) {
+  dipole::chart::SwrSeries series;
+  series.label = label;
+  for (int k = 0; k <= 200; ++k) {
+    double f = 13.0 + 0.01 * k;
+    double g =
+        std::abs(dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50));
+    series.frequencyMHz.push_back(f);
+    series.swr.push_back((1 + g) / (1 - g));
+  }
+  return series;
 }
 
 void Write(const std::filesystem::path& path, double width, double height,
@@ -55,5 +69,16 @@ int main(int argc, char** argv) {
   smith.second = SmithSweep("Measured", 14.18, 58);
   Write(folder / "chart_smith_compare.png", 800, 880,
         [&](VectorCanvas& canvas) { DrawSmithChart(canvas, smith); });
+
+  dipole::chart::SwrPlotData swr;
+  swr.title = "SWR against frequency";
+  swr.captions = smith.captions;
+  swr.series = SwrSweep("Model", 14.05, 68);
+  auto drawSwr = [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, swr); };
+  Write(folder / "chart_swr.png", 1000, 640, drawSwr);
+  Write(folder / "chart_swr.svg", 1000, 640, drawSwr);
+  swr.second = SwrSweep("Measured", 14.18, 58);
+  Write(folder / "chart_swr_compare.png", 1000, 640,
+        [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, swr); });
   return 0;
 }
