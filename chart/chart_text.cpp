@@ -48,6 +48,17 @@ void DrawLegend(platform::VectorCanvas& canvas, const std::vector<LegendEntry>& 
   }
 }
 
+void LabelPlacer::Draw(platform::VectorCanvas& canvas, const std::string& text, double x, double y,
+                       const LabelStyle& style) {
+  DrawLabel(canvas, text, x, y, style);
+  double width = LabelWidth(text, style.height);
+  double left = x;
+  if (style.anchor == Anchor::kCentre) left -= width / 2;
+  if (style.anchor == Anchor::kRight) left -= width;
+  // Unturned labels only: the charts turn none that marks must avoid.
+  taken_.push_back({left, y - style.height, left + width, y});
+}
+
 void LabelPlacer::ReservePolyline(const std::vector<Point>& points, double spacing,
                                   double halfWidth) {
   auto reserve = [&](Point p) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/stroke_label.h"
 #include "chart/style.h"
 #include "platform/vector_canvas.h"
 
@@ -48,6 +49,9 @@ struct Box {
 class LabelPlacer {
  public:
   void Reserve(const Box& box) { taken_.push_back(box); }
+  // Draws a label where asked (DrawLabel) and keeps later labels off it.
+  void Draw(platform::VectorCanvas& canvas, const std::string& text, double x, double y,
+            const LabelStyle& style);
   // Keeps labels off a drawn line: boxes `halfWidth` round points at most `spacing` apart.
   void ReservePolyline(const std::vector<Point>& points, double spacing, double halfWidth);
   // A label `height` high next to the point `at`, tried in the directions given (unit

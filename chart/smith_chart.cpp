@@ -84,10 +84,8 @@ void DrawGridLabels(platform::VectorCanvas& canvas, const SmithLayout& layout, d
   // Resistance values just above the real axis, right of where their circle crosses it.
   for (double r : kMajorResistance) {
     Point at = layout.SmithPoint({(r - 1) / (r + 1), 0});
-    std::string text = GridText(r);
-    Point corner = {at.x + 3 * unit, at.y - 4 * unit};
-    DrawLabel(canvas, text, corner.x, corner.y, {height, Anchor::kLeft, 0, kAxis});
-    placer.Reserve({corner.x, corner.y - height, corner.x + LabelWidth(text, height), corner.y});
+    placer.Draw(canvas, GridText(r), at.x + 3 * unit, at.y - 4 * unit,
+                {height, Anchor::kLeft, 0, kAxis});
   }
   Point left = layout.SmithPoint({-1, 0});
   DrawLabel(canvas, "0", left.x - 6 * unit, left.y + height / 2,

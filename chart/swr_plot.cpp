@@ -144,10 +144,13 @@ void DrawBands(platform::VectorCanvas& canvas, const SwrLayout& layout, const Sw
   canvas.Restore();
 }
 
+// The round values up the SWR axis, always starting at 1.
 std::vector<double> SwrTickValues(double top) {
   Ticks ticks = RoundTicks(1, top, 8);
-  std::vector<double> values = ticks.values;
-  if (values.empty() || values.front() > 1 + 1e-9) values.insert(values.begin(), 1);
+  bool hasOne = !ticks.values.empty() && std::abs(ticks.values.front() - 1) < 1e-9;
+  std::vector<double> values(ticks.values.size() + (hasOne ? 0 : 1), 1.0);
+  std::copy(ticks.values.begin(), ticks.values.end(),
+            values.end() - static_cast<std::ptrdiff_t>(ticks.values.size()));
   return values;
 }
 

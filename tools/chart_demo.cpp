@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
+#include <numbers>
 #include <string>
 
+#include "chart/pattern_plot.h"
 #include "chart/smith_chart.h"
 #include "chart/swr_plot.h"
 #include "platform/cairo_canvas.h"
@@ -46,6 +49,46 @@ dipole::chart::SwrSeries SwrSweep(const std::string& label, double resonanceMHz,
   return series;
 }
 
+// A half wave half a wavelength over a ground that reflects less at steep angles.
+double ElevationGain(double elevationDeg) {
+  double psi = elevationDeg * std::numbers::pi / 180;
+  double rho = 1 - 0.3 * std::sin(psi);
+  std::complex<double> factor = 1.0 - rho * std::polar(1.0, -2 * std::numbers::pi * std::sin(psi));
+  return 2.15 + 20 * std::log10(std::max(std::abs(factor), 1e-6));
+}
+
+double ElementFactor(double fromWireRad) {
+  double s = std::sin(fromWireRad);
+  if (s < 1e-9) return 0;
+  return std::cos(std::numbers::pi / 2 * std::cos(fromWireRad)) / s;
+}
+
+dipole::chart::PatternPlotData Pattern() {
+  dipole::chart::PatternPlotData data;
+  data.title = "Radiation pattern at 14.1 MHz";
+  data.captions = {"Dipole 10.1 m at 10.6 m over average ground (0.005 S/m, 13)"};
+  double peak = -1e9;
+  double takeoff = 0;
+  for (int k = 0; k <= 90; ++k) {
+    double g = ElevationGain(k);
+    data.elevation.push_back({double(k), k == 0 ? -std::numeric_limits<double>::infinity() : g});
+    if (g > peak) {
+      peak = g;
+      takeoff = k;
+    }
+  }
+  data.peakDbi = peak;
+  data.takeoffDeg = takeoff;
+  double t = takeoff * std::numbers::pi / 180;
+  for (int k = 0; k <= 360; k += 2) {
+    double phi = k * std::numbers::pi / 180;
+    double fromWire = std::acos(std::cos(t) * std::cos(phi));
+    double e = ElementFactor(fromWire);
+    data.azimuth.push_back({double(k), peak + 20 * std::log10(std::max(e, 1e-6))});
+  }
+  return data;
+}
+
 void Write(const std::filesystem::path& path, double width, double height,
            const std::function<void(VectorCanvas&)>& draw) {
   std::string bytes =
@@ -80,5 +123,11 @@ int main(int argc, char** argv) {
   swr.second = SwrSweep("Measured", 14.18, 58);
   Write(folder / "chart_swr_compare.png", 1000, 640,
         [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, swr); });
+
+  dipole::chart::PatternPlotData pattern = Pattern();
+  auto drawPattern = [&](VectorCanvas& canvas) { DrawPatternPlot(canvas, pattern); };
+  Write(folder / "chart_pattern.png", 1200, 640, drawPattern);
+  Write(folder / "chart_pattern.svg", 1200, 640, drawPattern);
+  Write(folder / "chart_pattern_small.png", 480, 256, drawPattern);
   return 0;
 }
