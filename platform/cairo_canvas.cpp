@@ -2,11 +2,17 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/runtime_error.h"
 
@@ -19,6 +25,57 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   auto* bytes = static_cast<std::string*>(closure);
   bytes->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+// libpng's output sink: appends to the std::string behind the io pointer. Running out of
+// memory becomes libpng's error (a longjmp), not an exception through C frames.
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");
+  }
+}
+void FlushNothing(png_structp) {}
+
+// The image surface as an 8-bit RGB PNG. Cairo's own writer lets libpng try every row
+// filter at zlib's default level: 65 of the 67 ms an 800x880 Smith chart took here. A chart
+// is mostly flat white with thin lines, so no filter at the fastest deflate level gives files
+// of about the same size (-15% to +22% on the three charts) in a third of the time
+// (bench/chart_bench).
+// Only plain data lives in this frame, as libpng reports errors by longjmp.
+bool EncodePng(const unsigned char* pixels, int width, int height, int stride, unsigned char* row,
+               std::string* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, AppendPngBytes, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    // CAIRO_FORMAT_RGB24: one native-endian 32-bit word per pixel, 0x00RRGGBB.
+    const unsigned char* source = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, source + 4 * x, sizeof pixel);
+      row[3 * x] = static_cast<unsigned char>(pixel >> 16);
+      row[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
+      row[3 * x + 2] = static_cast<unsigned char>(pixel);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 // Cairo names the page's group after a surface counter that runs for the whole process, so
@@ -137,8 +194,15 @@ std::string CairoCanvas::Finish() {
   cairo_status_t status = cairo_status(surface_->cr);
   if (status != CAIRO_STATUS_SUCCESS) Fail(status);
   if (format_ == VectorFormat::kPng) {
-    cairo_surface_flush(surface_->surface);
-    status = cairo_surface_write_to_png_stream(surface_->surface, AppendBytes, &surface_->bytes);
+    cairo_surface_t* image = surface_->surface;
+    cairo_surface_flush(image);
+    int width = cairo_image_surface_get_width(image);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    if (!EncodePng(cairo_image_surface_get_data(image), width,
+                   cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image),
+                   row.data(), &surface_->bytes)) {
+      throw RunTimeError(RunTimeError::kDeviceIoError, "drawing the chart: PNG encoding failed");
+    }
   } else {
     // Finishing the surface writes the rest of the document into the sink.
     cairo_surface_finish(surface_->surface);
