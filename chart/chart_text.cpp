@@ -77,11 +77,11 @@ void LabelPlacer::ReservePolyline(const std::vector<Point>& points, double spaci
   }
 }
 
-Box LabelPlacer::PlaceNear(platform::VectorCanvas& canvas, const std::string& text, Point at,
-                           const std::vector<Point>& directions, double gap, double height,
-                           const platform::Colour& colour) {
+LabelPlacer::Choice LabelPlacer::Best(const std::string& text, Point at,
+                                      const std::vector<Point>& directions, double gap,
+                                      double height) const {
   double width = LabelWidth(text, height);
-  // The box of the label whose nearest edge or corner is `gap` from `at` along `d`.
+  // The box of the label whose nearest edge or corner is `distance` from `at` along `d`.
   auto boxFor = [&](Point d, double distance) {
     double cx = at.x + d.x * (distance + width / 2);
     double cy = at.y + d.y * (distance + height / 2);
@@ -89,24 +89,41 @@ Box LabelPlacer::PlaceNear(platform::VectorCanvas& canvas, const std::string& te
   };
   // The first free place, nearest distances first; if none is free, the one that covers
   // the fewest labels and lines.
-  Box chosen = boxFor(directions.empty() ? Point{1, 0} : directions.front(), gap);
-  std::size_t fewest = std::numeric_limits<std::size_t>::max();
+  Choice best{boxFor(directions.empty() ? Point{1, 0} : directions.front(), gap),
+              std::numeric_limits<std::size_t>::max()};
   for (double distance : {gap, 2.2 * gap, 3.6 * gap, 5.2 * gap}) {
     for (const Point& d : directions) {
       Box box = boxFor(d, distance);
       auto covered = static_cast<std::size_t>(std::count_if(
           taken_.begin(), taken_.end(), [&](const Box& other) { return box.Overlaps(other); }));
-      if (covered < fewest) {
-        fewest = covered;
-        chosen = box;
-      }
-      if (covered == 0) break;
+      if (covered < best.covered) best = {box, covered};
+      if (covered == 0) return best;
     }
-    if (fewest == 0) break;
   }
-  taken_.push_back(chosen);
-  DrawLabel(canvas, text, chosen.left, chosen.bottom, {height, Anchor::kLeft, 0, colour});
-  return chosen;
+  return best;
+}
+
+void LabelPlacer::Take(platform::VectorCanvas& canvas, const std::string& text, const Box& box,
+                       double height, const platform::Colour& colour) {
+  taken_.push_back(box);
+  DrawLabel(canvas, text, box.left, box.bottom, {height, Anchor::kLeft, 0, colour});
+}
+
+Box LabelPlacer::PlaceNear(platform::VectorCanvas& canvas, const std::string& text, Point at,
+                           const std::vector<Point>& directions, double gap, double height,
+                           const platform::Colour& colour) {
+  Choice choice = Best(text, at, directions, gap, height);
+  Take(canvas, text, choice.box, height, colour);
+  return choice.box;
+}
+
+bool LabelPlacer::PlaceIfFree(platform::VectorCanvas& canvas, const std::string& text, Point at,
+                              const std::vector<Point>& directions, double gap, double height,
+                              const platform::Colour& colour) {
+  Choice choice = Best(text, at, directions, gap, height);
+  if (choice.covered != 0) return false;
+  Take(canvas, text, choice.box, height, colour);
+  return true;
 }
 
 void DrawLegendRow(platform::VectorCanvas& canvas, const std::vector<LegendEntry>& entries,

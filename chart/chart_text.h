@@ -48,6 +48,10 @@ struct Box {
 };
 class LabelPlacer {
  public:
+  struct Choice {
+    Box box;
+    std::size_t covered;  // labels and line pieces it would cover
+  };
   void Reserve(const Box& box) { taken_.push_back(box); }
   // Draws a label where asked (DrawLabel) and keeps later labels off it.
   void Draw(platform::VectorCanvas& canvas, const std::string& text, double x, double y,
@@ -60,8 +64,16 @@ class LabelPlacer {
   Box PlaceNear(platform::VectorCanvas& canvas, const std::string& text, Point at,
                 const std::vector<Point>& directions, double gap, double height,
                 const platform::Colour& colour);
+  // Only where it covers nothing: false (and nothing drawn) if each place would.
+  bool PlaceIfFree(platform::VectorCanvas& canvas, const std::string& text, Point at,
+                   const std::vector<Point>& directions, double gap, double height,
+                   const platform::Colour& colour);
 
  private:
+  Choice Best(const std::string& text, Point at, const std::vector<Point>& directions, double gap,
+              double height) const;
+  void Take(platform::VectorCanvas& canvas, const std::string& text, const Box& box, double height,
+            const platform::Colour& colour);
   std::vector<Box> taken_;
 };
 

@@ -119,11 +119,19 @@ void DrawSwrCircle(platform::VectorCanvas& canvas, const SmithLayout& layout, do
   canvas.Restore();
 }
 
+// "SWR 2" just outside its circle, at the first of a few places the traces leave free.
 void DrawSwrLabel(platform::VectorCanvas& canvas, const SmithLayout& layout, double unit,
                   LabelPlacer& placer) {
-  Point at = layout.SmithPoint(std::polar(kSwr2Radius, -0.82));
-  placer.PlaceNear(canvas, "SWR 2", at, {{0.7071, 0.7071}, {-0.7071, -0.7071}}, 3 * unit,
-                   10.5 * unit, kFair);
+  const double height = 10.5 * unit;
+  constexpr double kAngles[] = {-0.82, -2.32, 2.32, 0.82, -1.57};
+  for (double angle : kAngles) {
+    Point at = layout.SmithPoint(std::polar(kSwr2Radius, angle));
+    Point out = {std::cos(angle), -std::sin(angle)};
+    if (placer.PlaceIfFree(canvas, "SWR 2", at, {out}, 3 * unit, height, kFair)) return;
+  }
+  Point at = layout.SmithPoint(std::polar(kSwr2Radius, kAngles[0]));
+  placer.PlaceNear(canvas, "SWR 2", at, {{std::cos(kAngles[0]), -std::sin(kAngles[0])}}, 3 * unit,
+                   height, kFair);
 }
 
 void DrawTracePath(platform::VectorCanvas& canvas, const SmithLayout& layout,

@@ -22,9 +22,11 @@ constexpr double kWeight = 0.095;
 constexpr font::Glyph kDegree = font::MakeGlyph(
     '\0', {{{0, 7}, {0.5, 7.9}, {1.5, 7.9}, {2, 7}, {1.5, 6.1}, {0.5, 6.1}, {0, 7}}});
 
-// The graph's colon has its dots 2 units apart, which at chart sizes reads as a point; the
-// charts' ratios ("2:1") need it plain.
+// Two of the graph's glyphs read badly at chart sizes. Its colon has its dots 2 units apart
+// and reads as a point, where the charts' ratios ("2:1") need it plain.
 constexpr font::Glyph kColon = font::MakeGlyph(':', {{{2, 5}}, {{2, 1}}});
+// Its comma, a box with a tail, fills in to a blot when drawn antialiased: a dot with a tail.
+constexpr font::Glyph kComma = font::MakeGlyph(',', {{{2, 0.6}, {2, -0.4}, {1.2, -1.8}}});
 
 // One character of the text: its glyph (or none) and the bytes it took.
 struct Character {
@@ -35,6 +37,7 @@ struct Character {
 Character NextCharacter(std::string_view text, std::size_t at) {
   if (text.substr(at, 2) == "\xC2\xB0") return {&kDegree, 2};
   if (text[at] == ':') return {&kColon, 1};
+  if (text[at] == ',') return {&kComma, 1};
   return {font::FindGlyph(text[at]), 1};
 }
 

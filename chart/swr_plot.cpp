@@ -261,8 +261,21 @@ void DrawSeries(platform::VectorCanvas& canvas, const SwrLayout& layout, const S
   canvas.Restore();
 }
 
+// The curve's points as drawn, for keeping labels off it (gaps and values far off the top
+// left out).
+std::vector<Point> CurvePoints(const SwrLayout& layout, const SwrSeries& series) {
+  std::vector<Point> points;
+  std::size_t count = std::min(series.frequencyMHz.size(), series.swr.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!Usable(series.frequencyMHz[k], series.swr[k])) continue;
+    points.push_back(
+        layout.ToCanvas(series.frequencyMHz[k], std::min(series.swr[k], 2 * layout.swrTop)));
+  }
+  return points;
+}
+
 void DrawMinimum(platform::VectorCanvas& canvas, const SwrLayout& layout, const SwrSeries& series,
-                 const platform::Colour& colour, double unit) {
+                 const platform::Colour& colour, double unit, LabelPlacer& placer) {
   std::size_t count = std::min(series.frequencyMHz.size(), series.swr.size());
   std::size_t best = count;
   for (std::size_t k = 0; k < count; ++k) {
@@ -272,11 +285,13 @@ void DrawMinimum(platform::VectorCanvas& canvas, const SwrLayout& layout, const 
   if (best == count || series.swr[best] > layout.swrTop) return;
   Point at = layout.ToCanvas(series.frequencyMHz[best], series.swr[best]);
   DrawMark(canvas, at, 3.6 * unit, colour);
-  // Under the dip, where a V-shaped curve leaves room; above it for a dip at the bottom.
-  bool roomBelow = at.y + 22 * unit < layout.bottom;
-  DrawLabel(canvas, FixedText(series.swr[best], 2), at.x,
-            roomBelow ? at.y + 20 * unit : at.y - 10 * unit,
-            {kLabelHeight * unit, Anchor::kCentre, 0, colour});
+  placer.Reserve({at.x - 5 * unit, at.y - 5 * unit, at.x + 5 * unit, at.y + 5 * unit});
+  // Under the dip first, where a V-shaped curve leaves room.
+  constexpr double kDiagonal = 0.7071;
+  placer.PlaceNear(
+      canvas, FixedText(series.swr[best], 2), at,
+      {{0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal}, {1, 0}, {-1, 0}}, 6 * unit,
+      kLabelHeight * unit, colour);
 }
 
 }  // namespace
@@ -345,8 +360,16 @@ void DrawSwrPlot(platform::VectorCanvas& canvas, const SwrPlotData& data) {
     DrawSeries(canvas, layout, *data.second, kSecondTrace, true, unit);
   }
   DrawSeries(canvas, layout, data.series, kTrace, false, unit);
-  if (data.second) DrawMinimum(canvas, layout, *data.second, kSecondTrace, unit);
-  DrawMinimum(canvas, layout, data.series, kTrace, unit);
+  LabelPlacer placer;
+  // Labels stay inside the plot area and off the curves.
+  placer.Reserve({0, 0, canvas.Width(), layout.top});
+  placer.Reserve({0, layout.bottom, canvas.Width(), canvas.Height()});
+  placer.ReservePolyline(CurvePoints(layout, data.series), 4 * unit, 2 * unit);
+  if (data.second) {
+    placer.ReservePolyline(CurvePoints(layout, *data.second), 4 * unit, 2 * unit);
+  }
+  DrawMinimum(canvas, layout, data.series, kTrace, unit, placer);
+  if (data.second) DrawMinimum(canvas, layout, *data.second, kSecondTrace, unit, placer);
   if (data.second) {
     DrawLegendRow(canvas,
                   {{data.series.label, kTrace, false}, {data.second->label, kSecondTrace, true}},

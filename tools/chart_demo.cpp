@@ -89,6 +89,14 @@ dipole::chart::PatternPlotData Pattern() {
   return data;
 }
 
+// A wide sweep through several resonances: the dipole as an open-ended lossy line of
+// 600 ohm (Schelkunoff's picture), resonant at 7 MHz.
+std::complex<double> WideImpedance(double frequencyMHz) {
+  double ratio = frequencyMHz / 7.0;
+  std::complex<double> gammaL(0.117 * ratio, std::numbers::pi / 2 * ratio);
+  return 600.0 / std::tanh(gammaL);
+}
+
 void Write(const std::filesystem::path& path, double width, double height,
            const std::function<void(VectorCanvas&)>& draw) {
   std::string bytes =
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = argc > 1 ? argv[1] : "/tmp";
 
   dipole::chart::SmithChartData smith;
-  smith.title = "Feed impedance, 13 to 15 MHz";
+  smith.title = "Feed impedance 13 to 15 MHz";
   smith.captions = {"Dipole 10.1 m, 1 mm radius, 10 m over average ground (0.005 S/m, 13)"};
   smith.trace = SmithSweep("Model", 14.05, 68);
   auto drawSmith = [&](VectorCanvas& canvas) { DrawSmithChart(canvas, smith); };
@@ -123,6 +131,22 @@ int main(int argc, char** argv) {
   swr.second = SwrSweep("Measured", 14.18, 58);
   Write(folder / "chart_swr_compare.png", 1000, 640,
         [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, swr); });
+
+  dipole::chart::SwrPlotData wide;
+  wide.title = "SWR 3 to 30 MHz";
+  dipole::chart::SmithChartData wideSmith;
+  wideSmith.title = "Feed impedance 3 to 30 MHz";
+  for (int k = 0; k <= 540; ++k) {
+    double f = 3 + 0.05 * k;
+    std::complex<double> gamma = dipole::chart::ReflectionCoefficient(WideImpedance(f), 50);
+    wide.series.frequencyMHz.push_back(f);
+    wide.series.swr.push_back((1 + std::abs(gamma)) / (1 - std::abs(gamma)));
+    wideSmith.trace.samples.push_back({f, gamma});
+  }
+  Write(folder / "chart_swr_wide.png", 1000, 640,
+        [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, wide); });
+  Write(folder / "chart_smith_wide.png", 800, 880,
+        [&](VectorCanvas& canvas) { DrawSmithChart(canvas, wideSmith); });
 
   dipole::chart::PatternPlotData pattern = Pattern();
   auto drawPattern = [&](VectorCanvas& canvas) { DrawPatternPlot(canvas, pattern); };
