@@ -29,9 +29,9 @@ dipole::chart::SwrPlotData Swr() {
   data.title = "SWR against frequency";
   for (int k = 0; k <= 200; ++k) {
     double f = 13 + 0.01 * k;
-    double g = std::abs(dipole::chart::ReflectionCoefficient(Impedance(f), 50));
     data.series.frequencyMHz.push_back(f);
-    data.series.swr.push_back((1 + g) / (1 - g));
+    data.series.swr.push_back(
+        dipole::chart::StandingWaveRatio(dipole::chart::ReflectionCoefficient(Impedance(f), 50)));
   }
   return data;
 }
@@ -79,28 +79,34 @@ void Render(benchmark::State& state, const Data& data, VectorFormat format, doub
 }
 
 void BM_SwrPlotPng(benchmark::State& state) {
-  Render<dipole::chart::SwrPlotData, dipole::chart::DrawSwrPlot>(state, Swr(), VectorFormat::kPng,
-                                                                 1000, 640);
+  Render<dipole::chart::SwrPlotData, dipole::chart::DrawSwrPlot>(
+      state, Swr(), VectorFormat::kPng, dipole::chart::kSwrPlotSize.width,
+      dipole::chart::kSwrPlotSize.height);
 }
 void BM_SwrPlotSvg(benchmark::State& state) {
-  Render<dipole::chart::SwrPlotData, dipole::chart::DrawSwrPlot>(state, Swr(), VectorFormat::kSvg,
-                                                                 1000, 640);
+  Render<dipole::chart::SwrPlotData, dipole::chart::DrawSwrPlot>(
+      state, Swr(), VectorFormat::kSvg, dipole::chart::kSwrPlotSize.width,
+      dipole::chart::kSwrPlotSize.height);
 }
 void BM_SmithChartPng(benchmark::State& state) {
   Render<dipole::chart::SmithChartData, dipole::chart::DrawSmithChart>(
-      state, Smith(), VectorFormat::kPng, 800, 880);
+      state, Smith(), VectorFormat::kPng, dipole::chart::kSmithChartSize.width,
+      dipole::chart::kSmithChartSize.height);
 }
 void BM_SmithChartSvg(benchmark::State& state) {
   Render<dipole::chart::SmithChartData, dipole::chart::DrawSmithChart>(
-      state, Smith(), VectorFormat::kSvg, 800, 880);
+      state, Smith(), VectorFormat::kSvg, dipole::chart::kSmithChartSize.width,
+      dipole::chart::kSmithChartSize.height);
 }
 void BM_PatternPlotPng(benchmark::State& state) {
   Render<dipole::chart::PatternPlotData, dipole::chart::DrawPatternPlot>(
-      state, Pattern(), VectorFormat::kPng, 1200, 640);
+      state, Pattern(), VectorFormat::kPng, dipole::chart::kPatternPlotSize.width,
+      dipole::chart::kPatternPlotSize.height);
 }
 void BM_PatternPlotSvg(benchmark::State& state) {
   Render<dipole::chart::PatternPlotData, dipole::chart::DrawPatternPlot>(
-      state, Pattern(), VectorFormat::kSvg, 1200, 640);
+      state, Pattern(), VectorFormat::kSvg, dipole::chart::kPatternPlotSize.width,
+      dipole::chart::kPatternPlotSize.height);
 }
 BENCHMARK(BM_SwrPlotPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwrPlotSvg)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,15 @@ inline constexpr platform::Colour kFair = {0.85, 0.55, 0.0, 1};
 inline constexpr platform::Colour kPoor = {0.78, 0.12, 0.12, 1};
 inline constexpr platform::Colour kBandFill = {0.86, 0.95, 0.86, 1};
 
+// The sizes the charts are laid out for (PNG pixels, SVG px); any other size scales them.
+struct ChartSize {
+  double width;
+  double height;
+};
+inline constexpr ChartSize kSwrPlotSize = {1000, 640};
+inline constexpr ChartSize kSmithChartSize = {800, 880};
+inline constexpr ChartSize kPatternPlotSize = {1200, 640};
+
 // Lengths in a layout are multiples of this unit: 1 on a picture whose shorter side is 800.
 inline double SizeUnit(const platform::VectorCanvas& canvas) {
   return std::min(canvas.Width(), canvas.Height()) / 800;

@@ -121,7 +121,11 @@ struct CairoCanvas::Surface {
 
 CairoCanvas::CairoCanvas(VectorFormat format, double width, double height)
     : surface_(std::make_unique<Surface>()), format_(format), width_(width), height_(height) {
-  if (!(width > 0 && height > 0 && width < 32768 && height < 32768)) {
+  // A picture several times a poster's size is a mistake, and its pixels would not fit.
+  constexpr double kLargestSide = 16384;
+  constexpr double kMostPixels = 64e6;
+  if (!(width >= 1 && height >= 1 && width <= kLargestSide && height <= kLargestSide &&
+        width * height <= kMostPixels)) {
     throw RunTimeError(RunTimeError::kIllegalFunctionCall, "chart size out of range");
   }
   if (format == VectorFormat::kPng) {

@@ -20,7 +20,8 @@ VectorFormat FormatForPath(const std::filesystem::path& path);
 
 class CairoCanvas final : public VectorCanvas {
  public:
-  // width and height in pixels (PNG) or CSS px (SVG), rounded up to whole pixels for a PNG.
+  // width and height in pixels (PNG) or CSS px (SVG), rounded up to whole pixels for a PNG;
+  // each 1 to 16384 and at most 64 million pixels in all, else RunTimeError 5.
   // The page starts white. Round caps and joins, so a zero-length stroke is a dot.
   CairoCanvas(VectorFormat format, double width, double height);
   ~CairoCanvas() override;

@@ -41,10 +41,9 @@ dipole::chart::SwrSeries SwrSweep(const std::string& label, double resonanceMHz,
   series.label = label;
   for (int k = 0; k <= 200; ++k) {
     double f = 13.0 + 0.01 * k;
-    double g =
-        std::abs(dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50));
     series.frequencyMHz.push_back(f);
-    series.swr.push_back((1 + g) / (1 - g));
+    series.swr.push_back(dipole::chart::StandingWaveRatio(
+        dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50)));
   }
   return series;
 }
@@ -115,10 +114,13 @@ int main(int argc, char** argv) {
   smith.captions = {"Dipole 10.1 m, 1 mm radius, 10 m over average ground (0.005 S/m, 13)"};
   smith.trace = SmithSweep("Model", 14.05, 68);
   auto drawSmith = [&](VectorCanvas& canvas) { DrawSmithChart(canvas, smith); };
-  Write(folder / "chart_smith.png", 800, 880, drawSmith);
-  Write(folder / "chart_smith.svg", 800, 880, drawSmith);
+  Write(folder / "chart_smith.png", dipole::chart::kSmithChartSize.width,
+        dipole::chart::kSmithChartSize.height, drawSmith);
+  Write(folder / "chart_smith.svg", dipole::chart::kSmithChartSize.width,
+        dipole::chart::kSmithChartSize.height, drawSmith);
   smith.second = SmithSweep("Measured", 14.18, 58);
-  Write(folder / "chart_smith_compare.png", 800, 880,
+  Write(folder / "chart_smith_compare.png", dipole::chart::kSmithChartSize.width,
+        dipole::chart::kSmithChartSize.height,
         [&](VectorCanvas& canvas) { DrawSmithChart(canvas, smith); });
 
   dipole::chart::SwrPlotData swr;
@@ -126,10 +128,13 @@ int main(int argc, char** argv) {
   swr.captions = smith.captions;
   swr.series = SwrSweep("Model", 14.05, 68);
   auto drawSwr = [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, swr); };
-  Write(folder / "chart_swr.png", 1000, 640, drawSwr);
-  Write(folder / "chart_swr.svg", 1000, 640, drawSwr);
+  Write(folder / "chart_swr.png", dipole::chart::kSwrPlotSize.width,
+        dipole::chart::kSwrPlotSize.height, drawSwr);
+  Write(folder / "chart_swr.svg", dipole::chart::kSwrPlotSize.width,
+        dipole::chart::kSwrPlotSize.height, drawSwr);
   swr.second = SwrSweep("Measured", 14.18, 58);
-  Write(folder / "chart_swr_compare.png", 1000, 640,
+  Write(folder / "chart_swr_compare.png", dipole::chart::kSwrPlotSize.width,
+        dipole::chart::kSwrPlotSize.height,
         [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, swr); });
 
   dipole::chart::SwrPlotData wide;
@@ -140,18 +145,22 @@ int main(int argc, char** argv) {
     double f = 3 + 0.05 * k;
     std::complex<double> gamma = dipole::chart::ReflectionCoefficient(WideImpedance(f), 50);
     wide.series.frequencyMHz.push_back(f);
-    wide.series.swr.push_back((1 + std::abs(gamma)) / (1 - std::abs(gamma)));
+    wide.series.swr.push_back(dipole::chart::StandingWaveRatio(gamma));
     wideSmith.trace.samples.push_back({f, gamma});
   }
-  Write(folder / "chart_swr_wide.png", 1000, 640,
+  Write(folder / "chart_swr_wide.png", dipole::chart::kSwrPlotSize.width,
+        dipole::chart::kSwrPlotSize.height,
         [&](VectorCanvas& canvas) { DrawSwrPlot(canvas, wide); });
-  Write(folder / "chart_smith_wide.png", 800, 880,
+  Write(folder / "chart_smith_wide.png", dipole::chart::kSmithChartSize.width,
+        dipole::chart::kSmithChartSize.height,
         [&](VectorCanvas& canvas) { DrawSmithChart(canvas, wideSmith); });
 
   dipole::chart::PatternPlotData pattern = Pattern();
   auto drawPattern = [&](VectorCanvas& canvas) { DrawPatternPlot(canvas, pattern); };
-  Write(folder / "chart_pattern.png", 1200, 640, drawPattern);
-  Write(folder / "chart_pattern.svg", 1200, 640, drawPattern);
+  Write(folder / "chart_pattern.png", dipole::chart::kPatternPlotSize.width,
+        dipole::chart::kPatternPlotSize.height, drawPattern);
+  Write(folder / "chart_pattern.svg", dipole::chart::kPatternPlotSize.width,
+        dipole::chart::kPatternPlotSize.height, drawPattern);
   Write(folder / "chart_pattern_small.png", 480, 256, drawPattern);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -116,9 +117,12 @@ TEST(CairoCanvas, FormatFollowsTheNameEnding) {
   }
 }
 
-TEST(CairoCanvas, RefusesAnEmptyPictureAndASecondFinish) {
+TEST(CairoCanvas, RefusesAnEmptyOrHugePictureAndASecondFinish) {
   EXPECT_THROW(CairoCanvas(VectorFormat::kPng, 0, 100), RunTimeError);
   EXPECT_THROW(CairoCanvas(VectorFormat::kSvg, 100, -1), RunTimeError);
+  EXPECT_THROW(CairoCanvas(VectorFormat::kPng, 16385, 10), RunTimeError);
+  EXPECT_THROW(CairoCanvas(VectorFormat::kPng, 10000, 10000), RunTimeError);
+  EXPECT_THROW(CairoCanvas(VectorFormat::kPng, std::nan(""), 10), RunTimeError);
   CairoCanvas canvas(VectorFormat::kPng, 10, 10);
   EXPECT_FALSE(canvas.Finish().empty());
   EXPECT_THROW(canvas.Finish(), RunTimeError);
