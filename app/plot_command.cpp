@@ -3,7 +3,6 @@
 #include <iostream>
 #include <optional>
 
-#include "app/batch_machine.h"
 #include "app/graph_output.h"
 #include "app/options.h"
 #include "driver/results_file.h"
@@ -26,8 +25,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   if (png.empty() || data.empty() || (config && config->empty())) {
     throw UsageError("a path must not be empty");
   }
-  BatchMachine batch;
-  if (const auto warning = WriteGraphPng(batch.machine, data, config, png)) {
+  if (const auto warning = WriteGraphPng(data, config, png)) {
     std::cerr << "dipole plot: " << *warning << "\n";
     return kExitPlotWarning;
   }

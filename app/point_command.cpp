@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/batch_machine.h"
+#include "app/data_dirs.h"
 #include "app/number_format.h"
 #include "app/options.h"
 #include "driver/sweep_point.h"
@@ -113,10 +113,11 @@ int RunPointCommand(const std::vector<std::string>& args) {
   input.groundReflection =
       solver::GroundReflectionCoefficient(input.frequencyMHz, conductivity, permittivity);
 
-  BatchMachine batch;
+  const solver::GaussRule rule =
+      solver::LoadGaussRule(DefaultDataDirectories(), driver::kGaussOrder);
   PointReport report;
   int16_t modes = ToInt16(modesValue);
-  report.result = driver::SolveSweepPoint(batch.machine, input, modes, report.currents, [] {});
+  report.result = driver::SolveSweepPoint(rule, input, modes, report.currents, {});
   report.modes = modes;
   report.reflection = input.groundReflection;
   solver::Complex y = solver::ComplexDivide(1, 0, report.result.input.re, report.result.input.im);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/batch_machine.h"
+#include "app/data_dirs.h"
 #include "app/options.h"
 #include "app/resonate_report.h"
 #include "driver/sweep_point.h"
@@ -42,8 +42,9 @@ int RunResonateCommand(const std::vector<std::string>& args) {
   }
   setting.modes = ToInt16(modes);
 
-  BatchMachine batch;
-  const ResonateReport report = ComputeResonateReport(batch.machine, setting, z0);
+  const solver::GaussRule rule =
+      solver::LoadGaussRule(DefaultDataDirectories(), driver::kGaussOrder);
+  const ResonateReport report = ComputeResonateReport(rule, setting, z0);
   std::cout << (options.Has("json") ? ResonateJson(report) : ResonateText(report));
   return 0;
 }

@@ -5,7 +5,7 @@
 
 namespace dipole::app {
 
-PointSample SamplePoint(platform::Machine& machine, const ResonateSetting& setting,
+PointSample SamplePoint(const solver::GaussRule& rule, const ResonateSetting& setting,
                         Real lengthMetres, Real frequencyMHz) {
   driver::PointInput input;
   input.frequencyMHz = frequencyMHz;
@@ -17,8 +17,7 @@ PointSample SamplePoint(platform::Machine& machine, const ResonateSetting& setti
       solver::GroundReflectionCoefficient(frequencyMHz, setting.conductivity, setting.permittivity);
   solver::CurrentArrays currents;
   int16_t modes = setting.modes;
-  const driver::PointResult result =
-      driver::SolveSweepPoint(machine, input, modes, currents, [] {});
+  const driver::PointResult result = driver::SolveSweepPoint(rule, input, modes, currents, {});
   return {lengthMetres, frequencyMHz, result.input, modes, result.retryLimitReached};
 }
 

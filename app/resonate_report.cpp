@@ -111,14 +111,14 @@ const char* BandNone(const SwrBand& band) {
 
 }  // namespace
 
-ResonateReport ComputeResonateReport(platform::Machine& machine, const ResonateSetting& setting,
+ResonateReport ComputeResonateReport(const solver::GaussRule& rule, const ResonateSetting& setting,
                                      Real z0) {
   ResonateReport report;
   report.setting = setting;
   report.z0 = z0;
   report.wavelength = driver::WavelengthOf(setting.frequencyMHz);
   report.roots = FindReactanceRoots(
-      [&](Real length) { return SamplePoint(machine, setting, length, setting.frequencyMHz); },
+      [&](Real length) { return SamplePoint(rule, setting, length, setting.frequencyMHz); },
       ResonanceScan(report.wavelength));
   for (std::size_t i = 0; i < report.roots.size(); ++i) {
     if (report.roots[i].kind == RootKind::Resonance) {
@@ -132,7 +132,7 @@ ResonateReport ComputeResonateReport(platform::Machine& machine, const ResonateS
   search.centreMHz = setting.frequencyMHz;
   search.z0 = z0;
   report.band = FindSwrBand(
-      [&](Real frequency) { return SamplePoint(machine, setting, length, frequency); }, search);
+      [&](Real frequency) { return SamplePoint(rule, setting, length, frequency); }, search);
   return report;
 }
 

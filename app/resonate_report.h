@@ -8,8 +8,8 @@
 #include "app/resonate_band.h"
 #include "app/resonate_point.h"
 #include "app/resonate_roots.h"
-#include "platform/machine.h"
 #include "platform/real.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::app {
 
@@ -24,7 +24,7 @@ struct ResonateReport {
 
 // Scans 0.2 to 1.2 wavelengths at the setting's frequency, refines the roots, and for the
 // shortest resonant length finds its SWR <= 2 band against z0.
-ResonateReport ComputeResonateReport(platform::Machine& machine, const ResonateSetting& setting,
+ResonateReport ComputeResonateReport(const solver::GaussRule& rule, const ResonateSetting& setting,
                                      Real z0);
 
 std::string ResonateText(const ResonateReport& report);

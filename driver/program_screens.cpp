@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "driver/free_memory.h"
 #include "driver/sweep_kinds.h"
 #include "platform/read_numbers.h"
 
@@ -98,6 +99,31 @@ void ShowEndScreen(platform::Machine& machine) {
   machine.console.NewLine();
   machine.keyboard.TakeKey();
   machine.keyboard.WaitForKey();
+}
+
+void ShowPlotWarning(platform::Machine& machine, const std::string& message) {
+  machine.console.ClearScreen();
+  machine.console.Beep();
+  machine.console.MoveCursor(10, 20);
+  machine.console.WriteText(message);
+  machine.console.MoveCursor(12, 20);
+  machine.console.WriteText("          Any key ...");
+  machine.keyboard.WaitForKey();  // the key stays waiting; the caller ends the run
+}
+
+plot::PlotOutcome ShowGraph(platform::Machine& machine, const std::filesystem::path& resultsPath) {
+  plot::PlotSources sources;
+  sources.data = plot::DataSource(resultsPath);
+  sources.configDirectories = machine.dataDirectories;
+  FreeMemoryLine freeMemory(machine.console, machine.memory);
+  const plot::PlotOutcome outcome = plot::PlotGraph(sources, machine.graphics, &freeMemory);
+  if (!outcome.drawn) {
+    ShowPlotWarning(machine, outcome.warning);
+    return outcome;
+  }
+  machine.keyboard.TakeKey();     // drops one press made while the graph was drawn
+  machine.keyboard.WaitForKey();  // and leaves the closing one waiting for the caller
+  return outcome;
 }
 
 }  // namespace dipole::driver

@@ -3,11 +3,13 @@
 #include "driver/entry_checks.h"
 #include "driver/free_memory.h"
 #include "driver/program_screens.h"
+#include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
 #include "driver/sweep_runner.h"
 #include "driver/sweep_screen.h"
 #include "platform/read_numbers.h"
 #include "plot/graph.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::driver {
 
@@ -34,14 +36,14 @@ void TakeSweepEntry(platform::Machine& machine, SweepKind kind, RunParameters& p
 int RunSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
   parameters.sweepKind = kind;
   TakeSweepEntry(machine, kind, parameters);
+  const solver::GaussRule rule = solver::LoadGaussRule(machine.dataDirectories, kGaussOrder);
   SweepScreen screen(machine);
-  ComputeSweep(machine, kind, parameters, screen);
-  const plot::PlotOutcome outcome = plot::PlotGraph(machine, {});
+  ComputeSweep(rule, kind, parameters, screen);
+  const plot::PlotOutcome outcome = ShowGraph(machine, kResultsFileName);
   return outcome.drawn ? 0 : kExitPlotWarning;
 }
 
 int RunProgram(platform::Machine& machine) {
-  machine.showFreeMemory = [&machine] { ShowFreeMemory(machine.console, machine.memory); };
   machine.graphics.SetScreenMode(0);
   machine.console.ClearScreen();
   ShowTitleScreen(machine);

@@ -4,22 +4,17 @@
 
 namespace dipole::driver {
 
-namespace {
-
-constexpr int16_t kGaussOrder = 32;  // the image coupling's quadrature order
-
-}  // namespace
-
 Real WavelengthOf(Real frequencyMHz) {
   return solver::kLightSpeed / frequencyMHz;
 }
 
-PointResult SolveSweepPoint(platform::Machine& machine, const PointInput& input, int16_t& modeCount,
-                            solver::CurrentArrays& currents, const std::function<void()>& onRetry) {
+PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& input,
+                            int16_t& modeCount, solver::CurrentArrays& currents,
+                            const std::function<void()>& onRetry, solver::SolveObserver* observer) {
   PointResult result;
   const Real radius = input.radiusCm * Real(0.01f) / input.wavelength;
   const Real length = input.lengthMetres / input.wavelength;
-  result.freeSpace = solver::SolveDipole(machine, modeCount, radius, length, currents);
+  result.freeSpace = solver::SolveDipole(rule, modeCount, radius, length, currents, observer);
   while (result.freeSpace.resistance <= 0) {
     if (modeCount >= kModeRetryLimit) {
       // Keep the last solve's values: the caller reports the point instead of a NaN row.
@@ -28,11 +23,11 @@ PointResult SolveSweepPoint(platform::Machine& machine, const PointInput& input,
     }
     ++modeCount;
     if (onRetry) onRetry();
-    result.freeSpace = solver::SolveDipole(machine, modeCount, radius, length, currents);
+    result.freeSpace = solver::SolveDipole(rule, modeCount, radius, length, currents, observer);
   }
   result.mutual =
-      solver::MutualImpedance(machine, kGaussOrder, input.wavelength, input.lengthMetres,
-                              input.lengthMetres, 2 * input.height, 0, "INPUT");
+      solver::MutualImpedance(rule, input.wavelength, input.lengthMetres, input.lengthMetres,
+                              2 * input.height, 0, solver::ReferencePoint::kInputTerminals);
   result.input =
       solver::ImpedanceOverGround(result.freeSpace.resistance, result.freeSpace.reactance,
                                   input.groundReflection, result.mutual);

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/machine.h"
 #include "platform/real.h"
 #include "solver/complex.h"
 #include "solver/dipole.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::driver {
 
@@ -18,14 +18,14 @@ struct PointInput {
   Real lengthMetres = 0;
   Real radiusCm = 0;
   Real height = 0;
-  Real wavelength = 0;          // 299.8 / frequencyMHz (single-precision 299.8)
+  Real wavelength = 0;  // 299.8 / frequencyMHz (single-precision 299.8)
   solver::Complex groundReflection;
 };
 
 struct PointResult {
   solver::FreeSpaceSolution freeSpace;
-  solver::Complex mutual;  // r12 + j x12 to the image
-  solver::Complex input;   // input impedance over ground
+  solver::Complex mutual;          // r12 + j x12 to the image
+  solver::Complex input;           // input impedance over ground
   bool retryLimitReached = false;  // resistance still <= 0 at the mode bound
 };
 
@@ -40,10 +40,15 @@ constexpr int16_t kModeRetryLimit = 60;
 // Wavelength and ground reflection of a frequency, as the sweep computes them.
 Real WavelengthOf(Real frequencyMHz);
 
+// The quadrature order of the solve's fill and of the image coupling: one rule serves both.
+constexpr int16_t kGaussOrder = 32;
+
 // Solves one point from `modeCount`, raising it by one (calling onRetry after each raise)
-// while the free-space resistance is 0 or less, up to kModeRetryLimit.
-PointResult SolveSweepPoint(platform::Machine& machine, const PointInput& input,
+// while the free-space resistance is 0 or less, up to kModeRetryLimit. `rule` is the
+// kGaussOrder rule; `observer` (the dialogue's screen, or none) watches every solve.
+PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& input,
                             int16_t& modeCount, solver::CurrentArrays& currents,
-                            const std::function<void()>& onRetry);
+                            const std::function<void()>& onRetry,
+                            solver::SolveObserver* observer = nullptr);
 
 }  // namespace dipole::driver

@@ -50,7 +50,7 @@ RowValues RowOf(SweepKind kind, Real swept, const solver::Complex& input) {
 
 }  // namespace
 
-void ComputeSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters,
+void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& parameters,
                   SweepObserver& observer) {
   int16_t modeCount = kInitialModeCount;
   const bool followsFrequency = kind == SweepKind::ImpedanceVsFrequency;
@@ -71,8 +71,9 @@ void ComputeSweep(platform::Machine& machine, SweepKind kind, RunParameters& par
     SweepPointReport report;
     report.index = i;
     report.sweptValue = swept;
-    report.result = SolveSweepPoint(machine, input, modeCount, currents,
-                                    [&] { observer.ModesIncreased(i, modeCount); });
+    report.result = SolveSweepPoint(
+        rule, input, modeCount, currents, [&] { observer.ModesIncreased(i, modeCount); },
+        observer.SolveWatcher());
     report.row = RowOf(kind, swept, report.result.input);
     report.modeCount = modeCount;
     observer.PointFinished(report);

@@ -8,8 +8,9 @@
 #include "driver/results_file.h"
 #include "driver/run_parameters.h"
 #include "driver/sweep_point.h"
-#include "platform/machine.h"
 #include "platform/real.h"
+#include "solver/dipole.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::driver {
 
@@ -38,11 +39,15 @@ class SweepObserver {
   virtual void PointFinished(const SweepPointReport& report) = 0;
   // After point 101.
   virtual void SweepFinished() = 0;
+  // Who watches each solve (the dialogue's free-memory line and factor message); none by
+  // default, as the command-line faces want.
+  virtual solver::SolveObserver* SolveWatcher() { return nullptr; }
 };
 
-// Runs the sweep for parameters that passed FirstFailedCheck. The swept field of
-// `parameters` follows the points and ends at the last one's value.
-void ComputeSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters,
+// Runs the sweep for parameters that passed FirstFailedCheck, with the kGaussOrder rule
+// loaded by the caller. The swept field of `parameters` follows the points and ends at the
+// last one's value.
+void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& parameters,
                   SweepObserver& observer);
 
 }  // namespace dipole::driver

@@ -22,6 +22,16 @@ std::string ModeLimitText(int16_t firstPoint, int pointCount) {
          (pointCount == 1 ? " point" : " points") + "): rows hold last values";
 }
 
+void SolveScreen::OnFactorFailed() {
+  machine_.console.WriteText("Error in FACTOR");
+  machine_.console.NewLine();
+  machine_.console.NewLine();
+  machine_.console.WriteText("Any Key .... ");
+  machine_.console.NewLine();
+  machine_.console.Beep();
+  machine_.keyboard.WaitForKey();  // the key stays for the next entry
+}
+
 void SweepScreen::SweepStarting(SweepKind kind, const RunParameters& parameters,
                                 int16_t modeCount) {
   kind_ = kind;

@@ -9,6 +9,7 @@
 #include "driver/sweep.h"
 #include "driver/sweep_point.h"
 #include "driver/sweep_runner.h"
+#include "driver/sweep_screen.h"
 #include "scripted_run.h"
 #include "support/paths.h"
 
@@ -58,7 +59,7 @@ TEST(ModeRetry, RaisedCountHoldsForTheRestOfTheSweep) {
   ScriptedRun run;
   RunParameters p = testing::TwentyMetreDipole(60, 110);
   ModeRecorder recorder;
-  ComputeSweep(run.memory.machine, SweepKind::ImpedanceVsLength, p, recorder);
+  ComputeSweep(testing::ShippedRule(), SweepKind::ImpedanceVsLength, p, recorder);
 
   EXPECT_EQ(recorder.startModes, 3);
   ASSERT_FALSE(recorder.raises.empty());
@@ -81,8 +82,10 @@ TEST(ModeRetry, BoundGivesUpThePointWithItsLastValues) {
   // A rule of zero weights makes every system singular: "Error in FACTOR", all results 0,
   // so the resistance never rises above 0.
   ScriptedRun run;
-  run.memory.machine.dataDirectories = {dipole::testing::FixtureDir() / "driver" / "zero_rule"};
+  const solver::GaussRule zeroRule =
+      solver::LoadGaussRule({dipole::testing::FixtureDir() / "driver" / "zero_rule"}, kGaussOrder);
   run.memory.input.set_endless_keys(true);  // each failure waits for a key
+  SolveScreen screen(run.memory.machine);
   PointInput input;
   input.lengthMetres = 10;
   input.radiusCm = 1;
@@ -92,8 +95,8 @@ TEST(ModeRetry, BoundGivesUpThePointWithItsLastValues) {
   int16_t modes = kModeRetryLimit - 3;
   int retries = 0;
   solver::CurrentArrays currents;
-  PointResult result =
-      SolveSweepPoint(run.memory.machine, input, modes, currents, [&] { ++retries; });
+  PointResult result = SolveSweepPoint(
+      zeroRule, input, modes, currents, [&] { ++retries; }, &screen);
   EXPECT_TRUE(result.retryLimitReached);
   EXPECT_EQ(modes, kModeRetryLimit);
   EXPECT_EQ(retries, 3);

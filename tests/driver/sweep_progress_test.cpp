@@ -55,6 +55,7 @@ class ScreenRecorder : public SweepObserver {
     for (int row : {3, 4, 6, 8}) rows[report.index][row] = console_.Row(row);
   }
   void SweepFinished() override { screen_.SweepFinished(); }
+  solver::SolveObserver* SolveWatcher() override { return screen_.SolveWatcher(); }
   std::map<int, std::map<int, std::string>> rows;
 
  private:
@@ -73,15 +74,18 @@ struct RecordedSweep {
   ScreenRecorder* recorder = nullptr;
 
   explicit RecordedSweep(std::deque<Real> readings)
-      : clock(std::move(readings)),
-        machine{run.memory.console, run.memory.keyboard,          clock, run.memory.graphics,
-                run.memory.memory,  {dipole::testing::DataDir()}, {}} {}
+      : clock(std::move(readings)), machine{run.memory.console,
+                                            run.memory.keyboard,
+                                            clock,
+                                            run.memory.graphics,
+                                            run.memory.memory,
+                                            {dipole::testing::DataDir()}} {}
 
   std::map<int, std::map<int, std::string>> Sweep(SweepKind kind) {
     SweepScreen screen(machine);
     ScreenRecorder rec(screen, run.memory.console);
     RunParameters p = LengthSweep();
-    ComputeSweep(machine, kind, p, rec);
+    ComputeSweep(testing::ShippedRule(), kind, p, rec);
     return rec.rows;
   }
 };
