@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/swr.h"
 #include "app/number_format.h"
 #include "solver/complex.h"
 
@@ -41,20 +42,10 @@ std::string CsvRow(const driver::SweepPointReport& report, Real z0) {
   const solver::Complex& z = report.result.input;
   // The same division the admittance sweep's data rows use.
   const solver::Complex y = solver::ComplexDivide(1, 0, z.re, z.im);
-  const std::optional<Real> swr = StandingWaveRatio(z, z0);
+  const std::optional<Real> swr = analysis::StandingWaveRatio(z, z0);
   return Field(report.sweptValue) + "," + Field(z.re) + "," + Field(z.im) + "," +
          Field(std::hypot(z.re, z.im)) + "," + Field(y.re * 1000) + "," + Field(y.im * 1000) + "," +
          std::to_string(report.modeCount) + "," + (swr ? Field(*swr) : std::string());
-}
-
-std::optional<Real> StandingWaveRatio(const solver::Complex& z, Real z0) {
-  if (!(z.re > 0)) return std::nullopt;
-  const Real sumMagnitude = std::hypot(z.re + z0, z.im);
-  const Real differenceMagnitude = std::hypot(z.re - z0, z.im);
-  const Real swr =
-      (sumMagnitude + differenceMagnitude) * (sumMagnitude + differenceMagnitude) / (4 * z.re * z0);
-  if (!std::isfinite(swr)) return std::nullopt;
-  return swr;
 }
 
 }  // namespace dipole::app

@@ -8,10 +8,10 @@
 #include "app/data_dirs.h"
 #include "app/number_format.h"
 #include "app/options.h"
-#include "driver/sweep_point.h"
 #include "platform/rounding.h"
 #include "solver/complex.h"
 #include "solver/dipole.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
 
@@ -26,7 +26,7 @@ namespace {
 
 struct PointReport {
   int modes = 0;
-  driver::PointResult result;
+  solver::PointResult result;
   solver::Complex reflection;
   solver::Complex admittanceMs;
   solver::CurrentArrays currents;
@@ -95,7 +95,7 @@ int RunPointCommand(const std::vector<std::string>& args) {
   Options options(
       args, {"frequency", "length", "radius", "height", "conductivity", "permittivity", "modes"},
       {"json"});
-  driver::PointInput input;
+  solver::PointInput input;
   input.frequencyMHz = options.Number("frequency");
   input.lengthMetres = options.Number("length");
   input.radiusCm = options.Number("radius");
@@ -104,20 +104,20 @@ int RunPointCommand(const std::vector<std::string>& args) {
   Real permittivity = options.Number("permittivity");
   Real modesValue = options.OptionalNumber("modes").value_or(3);
   if (input.frequencyMHz <= 0) throw UsageError("--frequency must be positive");
-  if (modesValue < 1 || modesValue > driver::kModeRetryLimit ||
+  if (modesValue < 1 || modesValue > solver::kModeRetryLimit ||
       modesValue != std::floor(modesValue)) {
     throw UsageError("--modes must be a whole number from 1 to " +
-                     std::to_string(driver::kModeRetryLimit));
+                     std::to_string(solver::kModeRetryLimit));
   }
-  input.wavelength = driver::WavelengthOf(input.frequencyMHz);
+  input.wavelength = solver::WavelengthOf(input.frequencyMHz);
   input.groundReflection =
       solver::GroundReflectionCoefficient(input.frequencyMHz, conductivity, permittivity);
 
   const solver::GaussRule rule =
-      solver::LoadGaussRule(DefaultDataDirectories(), driver::kGaussOrder);
+      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
   PointReport report;
   int16_t modes = ToInt16(modesValue);
-  report.result = driver::SolveSweepPoint(rule, input, modes, report.currents, {});
+  report.result = solver::SolveSweepPoint(rule, input, modes, report.currents, {});
   report.modes = modes;
   report.reflection = input.groundReflection;
   solver::Complex y = solver::ComplexDivide(1, 0, report.result.input.re, report.result.input.im);

@@ -6,10 +6,14 @@
 #include "app/data_dirs.h"
 #include "app/options.h"
 #include "app/resonate_report.h"
-#include "driver/sweep_point.h"
 #include "platform/rounding.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
+
+using analysis::ComputeResonateReport;
+using analysis::ResonateReport;
+using analysis::ResonateSetting;
 
 const char kResonateUsage[] =
     "usage: dipole resonate --frequency MHZ --radius CM --height M --ground SIGMA,EPS_R\n"
@@ -36,14 +40,14 @@ int RunResonateCommand(const std::vector<std::string>& args) {
   if (setting.radiusCm < 0) throw UsageError("--radius must not be negative");
   if (setting.height < 0) throw UsageError("--height must not be negative");
   if (z0 <= 0) throw UsageError("--z0 must be positive");
-  if (modes < 1 || modes > driver::kModeRetryLimit || modes != std::floor(modes)) {
+  if (modes < 1 || modes > solver::kModeRetryLimit || modes != std::floor(modes)) {
     throw UsageError("--modes must be a whole number from 1 to " +
-                     std::to_string(driver::kModeRetryLimit));
+                     std::to_string(solver::kModeRetryLimit));
   }
   setting.modes = ToInt16(modes);
 
   const solver::GaussRule rule =
-      solver::LoadGaussRule(DefaultDataDirectories(), driver::kGaussOrder);
+      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
   const ResonateReport report = ComputeResonateReport(rule, setting, z0);
   std::cout << (options.Has("json") ? ResonateJson(report) : ResonateText(report));
   return 0;

@@ -33,7 +33,7 @@ int RunSweepCommand(const std::vector<std::string>& args) {
   const SweepRequest request = ParseSweepRequest(args);
   const platform::DataDirectories directories = DefaultDataDirectories();
   // The files the run will read, read now so that a missing one stops it before any output.
-  const solver::GaussRule rule = solver::LoadGaussRule(directories, driver::kGaussOrder);
+  const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
     plot::ReadDisplayConfig(request.configFile
                                 ? *request.configFile

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "driver/sweep_point.h"
 #include "driver/sweep_runner.h"
 #include "driver/sweep_screen.h"
 #include "platform/memory_machine.h"
 #include "solver/dipole.h"
+#include "solver/sweep_point.h"
 
 namespace {
 
@@ -27,16 +27,16 @@ struct Machine {
 
 solver::GaussRule Rule() {
   return solver::LoadGaussRule({std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"},
-                               driver::kGaussOrder);
+                               solver::kGaussOrder);
 }
 
 // Every solve the retry may make at one point before it gives up.
 void BM_ModeClimbToTheBound(benchmark::State& state) {
   const solver::GaussRule rule = Rule();
   solver::CurrentArrays currents;
-  const Real wavelength = driver::WavelengthOf(14.2L);
+  const Real wavelength = solver::WavelengthOf(14.2L);
   for (auto _ : state) {
-    for (int16_t n = driver::kInitialModeCount; n <= driver::kModeRetryLimit; ++n) {
+    for (int16_t n = driver::kInitialModeCount; n <= solver::kModeRetryLimit; ++n) {
       auto s = solver::SolveDipole(rule, n, Real(0.01f) / wavelength, 10 / wavelength, currents);
       benchmark::DoNotOptimize(s);
     }

@@ -36,7 +36,8 @@ void TakeSweepEntry(platform::Machine& machine, SweepKind kind, RunParameters& p
 int RunSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
   parameters.sweepKind = kind;
   TakeSweepEntry(machine, kind, parameters);
-  const solver::GaussRule rule = solver::LoadGaussRule(machine.dataDirectories, kGaussOrder);
+  const solver::GaussRule rule =
+      solver::LoadGaussRule(machine.dataDirectories, solver::kGaussOrder);
   SweepScreen screen(machine);
   ComputeSweep(rule, kind, parameters, screen);
   const plot::PlotOutcome outcome = ShowGraph(machine, kResultsFileName);

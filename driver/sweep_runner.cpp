@@ -24,8 +24,8 @@ Real& SweptField(SweepKind kind, RunParameters& p) {
   return p.height;
 }
 
-void SetFrequencyQuantities(const RunParameters& p, PointInput& input) {
-  input.wavelength = WavelengthOf(p.frequencyMHz);
+void SetFrequencyQuantities(const RunParameters& p, solver::PointInput& input) {
+  input.wavelength = solver::WavelengthOf(p.frequencyMHz);
   input.groundReflection = solver::GroundReflectionCoefficient(p.frequencyMHz, p.groundConductivity,
                                                                p.relativePermittivity);
 }
@@ -54,7 +54,7 @@ void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& 
                   SweepObserver& observer) {
   int16_t modeCount = kInitialModeCount;
   const bool followsFrequency = kind == SweepKind::ImpedanceVsFrequency;
-  PointInput input;
+  solver::PointInput input;
   if (!followsFrequency) SetFrequencyQuantities(parameters, input);
   const Real stepSize = (parameters.stopValue - parameters.startValue) / (kSweepPoints - 1);
   observer.SweepStarting(kind, parameters, modeCount);
@@ -71,7 +71,7 @@ void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& 
     SweepPointReport report;
     report.index = i;
     report.sweptValue = swept;
-    report.result = SolveSweepPoint(
+    report.result = solver::SolveSweepPoint(
         rule, input, modeCount, currents, [&] { observer.ModesIncreased(i, modeCount); },
         observer.SolveWatcher());
     report.row = RowOf(kind, swept, report.result.input);

@@ -7,10 +7,10 @@
 
 #include "driver/results_file.h"
 #include "driver/run_parameters.h"
-#include "driver/sweep_point.h"
 #include "platform/real.h"
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::driver {
 
@@ -20,7 +20,7 @@ constexpr int16_t kInitialModeCount = 3;
 struct SweepPointReport {
   int16_t index = 0;  // 1..101
   Real sweptValue = 0;
-  PointResult result;
+  solver::PointResult result;
   RowValues row;
   int16_t modeCount = 0;  // in force after this point's retries
 };

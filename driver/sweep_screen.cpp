@@ -17,7 +17,7 @@ std::string TimeRemainingText(SweepKind kind, Real minutes) {
 }
 
 std::string ModeLimitText(int16_t firstPoint, int pointCount) {
-  return "Mode limit " + std::to_string(kModeRetryLimit) + " reached at point " +
+  return "Mode limit " + std::to_string(solver::kModeRetryLimit) + " reached at point " +
          std::to_string(firstPoint) + " (" + std::to_string(pointCount) +
          (pointCount == 1 ? " point" : " points") + "): rows hold last values";
 }

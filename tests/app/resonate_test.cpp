@@ -13,13 +13,23 @@
 #include "app/options.h"
 #include "app/resonate_command.h"
 #include "app/resonate_report.h"
-#include "driver/sweep_point.h"
 #include "run_dipole.h"
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 #include "support/paths.h"
 
 namespace dipole::app {
+
+using analysis::BandOutcome;
+using analysis::ComputeResonateReport;
+using analysis::PointSample;
+using analysis::ReactanceRoot;
+using analysis::ResonateReport;
+using analysis::ResonateSetting;
+using analysis::RootKind;
+using analysis::SamplePoint;
+using analysis::SwrBand;
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,16 +60,16 @@ struct Solver {
 // ground of `frequencyMHz`, the mode count carried from call to call as a sweep carries it.
 solver::Complex SweepPoint(Solver& s, const Dipole& d, Real lengthMetres, Real frequencyMHz,
                            int16_t& modes) {
-  driver::PointInput input;
+  solver::PointInput input;
   input.frequencyMHz = frequencyMHz;
   input.lengthMetres = lengthMetres;
   input.radiusCm = d.radiusCm;
   input.height = d.height;
-  input.wavelength = driver::WavelengthOf(frequencyMHz);
+  input.wavelength = solver::WavelengthOf(frequencyMHz);
   input.groundReflection =
       solver::GroundReflectionCoefficient(frequencyMHz, d.conductivity, d.permittivity);
   solver::CurrentArrays currents;
-  return driver::SolveSweepPoint(s.rule(), input, modes, currents, {}).input;
+  return solver::SolveSweepPoint(s.rule(), input, modes, currents, {}).input;
 }
 
 Real Swr(solver::Complex z, Real z0) {
@@ -196,7 +206,7 @@ TEST(ResonateCommand, RefusesValuesOutsideTheirRange) {
       {"missing height", {"--frequency", "7", "--radius", "1", "--ground", "0,1"}},
       {"no modes", With(kTwentyMetreArgs, {"--modes", "0"})},
       {"modes past the bound",
-       With(kTwentyMetreArgs, {"--modes", std::to_string(driver::kModeRetryLimit + 1)})},
+       With(kTwentyMetreArgs, {"--modes", std::to_string(solver::kModeRetryLimit + 1)})},
       {"fractional modes", With(kTwentyMetreArgs, {"--modes", "2.5"})},
       {"zero z0", With(kTwentyMetreArgs, {"--z0", "0"})},
       {"negative z0", With(kTwentyMetreArgs, {"--z0", "-50"})},

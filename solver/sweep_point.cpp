@@ -1,11 +1,11 @@
-#include "driver/sweep_point.h"
+#include "solver/sweep_point.h"
 
 #include "solver/constants.h"
 
-namespace dipole::driver {
+namespace dipole::solver {
 
 Real WavelengthOf(Real frequencyMHz) {
-  return solver::kLightSpeed / frequencyMHz;
+  return kLightSpeed / frequencyMHz;
 }
 
 PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& input,
@@ -14,7 +14,7 @@ PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& inp
   PointResult result;
   const Real radius = input.radiusCm * Real(0.01f) / input.wavelength;
   const Real length = input.lengthMetres / input.wavelength;
-  result.freeSpace = solver::SolveDipole(rule, modeCount, radius, length, currents, observer);
+  result.freeSpace = SolveDipole(rule, modeCount, radius, length, currents, observer);
   while (result.freeSpace.resistance <= 0) {
     if (modeCount >= kModeRetryLimit) {
       // Keep the last solve's values: the caller reports the point instead of a NaN row.
@@ -23,15 +23,13 @@ PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& inp
     }
     ++modeCount;
     if (onRetry) onRetry();
-    result.freeSpace = solver::SolveDipole(rule, modeCount, radius, length, currents, observer);
+    result.freeSpace = SolveDipole(rule, modeCount, radius, length, currents, observer);
   }
-  result.mutual =
-      solver::MutualImpedance(rule, input.wavelength, input.lengthMetres, input.lengthMetres,
-                              2 * input.height, 0, solver::ReferencePoint::kInputTerminals);
-  result.input =
-      solver::ImpedanceOverGround(result.freeSpace.resistance, result.freeSpace.reactance,
-                                  input.groundReflection, result.mutual);
+  result.mutual = MutualImpedance(rule, input.wavelength, input.lengthMetres, input.lengthMetres,
+                                  2 * input.height, 0, ReferencePoint::kInputTerminals);
+  result.input = ImpedanceOverGround(result.freeSpace.resistance, result.freeSpace.reactance,
+                                     input.groundReflection, result.mutual);
   return result;
 }
 
-}  // namespace dipole::driver
+}  // namespace dipole::solver

@@ -1,5 +1,5 @@
 // The dipole that "dipole resonate" works on, and one evaluation of it at a length and a
-// frequency, computed as a sweep point is (driver::SolveSweepPoint).
+// frequency, computed as a sweep point is (solver::SolveSweepPoint).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "solver/complex.h"
 #include "solver/gauss_rule.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 // Everything but the length and the frequency, which the searches vary.
 struct ResonateSetting {
@@ -35,4 +35,4 @@ struct PointSample {
 PointSample SamplePoint(const solver::GaussRule& rule, const ResonateSetting& setting,
                         Real lengthMetres, Real frequencyMHz);
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

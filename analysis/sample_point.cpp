@@ -1,24 +1,24 @@
-#include "app/resonate_point.h"
+#include "analysis/sample_point.h"
 
-#include "driver/sweep_point.h"
 #include "solver/dipole.h"
+#include "solver/sweep_point.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 PointSample SamplePoint(const solver::GaussRule& rule, const ResonateSetting& setting,
                         Real lengthMetres, Real frequencyMHz) {
-  driver::PointInput input;
+  solver::PointInput input;
   input.frequencyMHz = frequencyMHz;
   input.lengthMetres = lengthMetres;
   input.radiusCm = setting.radiusCm;
   input.height = setting.height;
-  input.wavelength = driver::WavelengthOf(frequencyMHz);
+  input.wavelength = solver::WavelengthOf(frequencyMHz);
   input.groundReflection =
       solver::GroundReflectionCoefficient(frequencyMHz, setting.conductivity, setting.permittivity);
   solver::CurrentArrays currents;
   int16_t modes = setting.modes;
-  const driver::PointResult result = driver::SolveSweepPoint(rule, input, modes, currents, {});
+  const solver::PointResult result = solver::SolveSweepPoint(rule, input, modes, currents, {});
   return {lengthMetres, frequencyMHz, result.input, modes, result.retryLimitReached};
 }
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

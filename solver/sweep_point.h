@@ -11,7 +11,7 @@
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
 
-namespace dipole::driver {
+namespace dipole::solver {
 
 struct PointInput {
   Real frequencyMHz = 0;
@@ -19,13 +19,13 @@ struct PointInput {
   Real radiusCm = 0;
   Real height = 0;
   Real wavelength = 0;  // 299.8 / frequencyMHz (single-precision 299.8)
-  solver::Complex groundReflection;
+  Complex groundReflection;
 };
 
 struct PointResult {
-  solver::FreeSpaceSolution freeSpace;
-  solver::Complex mutual;          // r12 + j x12 to the image
-  solver::Complex input;           // input impedance over ground
+  FreeSpaceSolution freeSpace;
+  Complex mutual;                  // r12 + j x12 to the image
+  Complex input;                   // input impedance over ground
   bool retryLimitReached = false;  // resistance still <= 0 at the mode bound
 };
 
@@ -46,9 +46,8 @@ constexpr int16_t kGaussOrder = 32;
 // Solves one point from `modeCount`, raising it by one (calling onRetry after each raise)
 // while the free-space resistance is 0 or less, up to kModeRetryLimit. `rule` is the
 // kGaussOrder rule; `observer` (the dialogue's screen, or none) watches every solve.
-PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& input,
-                            int16_t& modeCount, solver::CurrentArrays& currents,
-                            const std::function<void()>& onRetry,
-                            solver::SolveObserver* observer = nullptr);
+PointResult SolveSweepPoint(const GaussRule& rule, const PointInput& input, int16_t& modeCount,
+                            CurrentArrays& currents, const std::function<void()>& onRetry,
+                            SolveObserver* observer = nullptr);
 
-}  // namespace dipole::driver
+}  // namespace dipole::solver
