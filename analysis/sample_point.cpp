@@ -7,14 +7,9 @@ namespace dipole::analysis {
 
 PointSample SamplePoint(const solver::GaussRule& rule, const ResonateSetting& setting,
                         Real lengthMetres, Real frequencyMHz) {
-  solver::PointInput input;
-  input.frequencyMHz = frequencyMHz;
-  input.lengthMetres = lengthMetres;
-  input.radiusCm = setting.radiusCm;
-  input.height = setting.height;
-  input.wavelength = solver::WavelengthOf(frequencyMHz);
-  input.groundReflection =
-      solver::GroundReflectionCoefficient(frequencyMHz, setting.conductivity, setting.permittivity);
+  const solver::PointInput input =
+      solver::PointInputOf({frequencyMHz, lengthMetres, setting.radiusCm, setting.height,
+                            setting.conductivity, setting.permittivity});
   solver::CurrentArrays currents;
   int16_t modes = setting.modes;
   const solver::PointResult result = solver::SolveSweepPoint(rule, input, modes, currents, {});

@@ -8,9 +8,6 @@
 
 namespace dipole::app {
 
-// The exit code of a run whose graph the plotter refused.
-constexpr int kExitPlotWarning = 3;
-
 // Draws `dataFile` as the plotter does, reading `configFile` (or "HDWRE.CFG" from the data
 // directories), and writes the screen to `pngFile`. The plotter's warning is returned
 // instead when it refuses the data; nothing is written then. File failures are

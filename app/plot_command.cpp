@@ -5,6 +5,7 @@
 
 #include "app/graph_output.h"
 #include "app/options.h"
+#include "driver/exit_codes.h"
 #include "driver/results_file.h"
 
 namespace dipole::app {
@@ -27,9 +28,9 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   }
   if (const auto warning = WriteGraphPng(data, config, png)) {
     std::cerr << "dipole plot: " << *warning << "\n";
-    return kExitPlotWarning;
+    return driver::kExitPlotWarning;
   }
-  return 0;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

@@ -6,6 +6,7 @@
 #include "app/graph_output.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
+#include "driver/exit_codes.h"
 #include "driver/sweep_runner.h"
 #include "platform/data_files.h"
 #include "plot/display_config.h"
@@ -46,13 +47,13 @@ int RunSweepCommand(const std::vector<std::string>& args) {
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
-  if (!request.graphFile) return 0;
+  if (!request.graphFile) return driver::kExitDone;
   if (const auto warning =
           WriteGraphPng(request.dataFile, request.configFile, *request.graphFile)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
-    return kExitPlotWarning;
+    return driver::kExitPlotWarning;
   }
-  return 0;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/free_memory.h"
+#include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
 #include "platform/read_numbers.h"
 
@@ -51,7 +52,8 @@ SweepKind ChooseSweep(platform::Machine& machine) {
     console.ClearScreen();
     WriteAt(console, 1, 1, "Select Option - Enter Appropriate Number:");
     for (int16_t k = 1; k <= kSweepKindCount; ++k) {
-      WriteAt(console, static_cast<int16_t>(k + 2), 1, TextsOf(static_cast<SweepKind>(k)).menuLine);
+      WriteAt(console, static_cast<int16_t>(k + 2), 1,
+              DescriptorOf(static_cast<SweepKind>(k)).menuLine);
     }
     console.MoveCursor(10, 1);
     if (auto kind = MenuChoice(platform::ReadNumbers(console, 1)[0])) return *kind;
@@ -95,7 +97,7 @@ void EnterGroundParameters(platform::Machine& machine, SweepKind kind, RunParame
 void ShowEndScreen(platform::Machine& machine) {
   machine.graphics.SetScreenMode(0);
   machine.console.ClearScreen();
-  WriteAt(machine.console, 10, 23, "Output Data File is KERVANO.DAT ...");
+  WriteAt(machine.console, 10, 23, std::string("Output Data File is ") + kResultsFileName + " ...");
   machine.console.NewLine();
   machine.keyboard.TakeKey();
   machine.keyboard.WaitForKey();

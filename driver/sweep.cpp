@@ -1,6 +1,7 @@
 #include "driver/sweep.h"
 
 #include "driver/entry_checks.h"
+#include "driver/exit_codes.h"
 #include "driver/free_memory.h"
 #include "driver/program_screens.h"
 #include "driver/results_file.h"
@@ -15,11 +16,9 @@ namespace dipole::driver {
 
 namespace {
 
-constexpr int kExitPlotWarning = 3;
-
 // Entry screen of a kind until its numbers pass every check.
 void TakeSweepEntry(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
-  const SweepKindTexts& texts = TextsOf(kind);
+  const SweepKindDescriptor& texts = DescriptorOf(kind);
   for (;;) {
     machine.console.ClearScreen();
     machine.console.MoveCursor(1, 1);
@@ -41,7 +40,7 @@ int RunSweep(platform::Machine& machine, SweepKind kind, RunParameters& paramete
   SweepScreen screen(machine);
   ComputeSweep(rule, kind, parameters, screen);
   const plot::PlotOutcome outcome = ShowGraph(machine, kResultsFileName);
-  return outcome.drawn ? 0 : kExitPlotWarning;
+  return outcome.drawn ? kExitDone : kExitPlotWarning;
 }
 
 int RunProgram(platform::Machine& machine) {
@@ -52,9 +51,9 @@ int RunProgram(platform::Machine& machine) {
   parameters.sweepKind = ChooseSweep(machine);
   EnterGroundParameters(machine, parameters.sweepKind, parameters);
   const int code = RunSweep(machine, parameters.sweepKind, parameters);
-  if (code != 0) return code;
+  if (code != kExitDone) return code;
   ShowEndScreen(machine);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace dipole::driver

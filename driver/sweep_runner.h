@@ -44,6 +44,21 @@ class SweepObserver {
   virtual solver::SolveObserver* SolveWatcher() { return nullptr; }
 };
 
+// The values of the point the parameters stand at.
+solver::DipoleValues ValuesOf(const RunParameters& parameters);
+
+// The points given up at the mode bound: how many, and the first of them.
+class ModeLimitCount {
+ public:
+  void Note(const SweepPointReport& report);
+  int points() const { return points_; }
+  int16_t firstPoint() const { return firstPoint_; }
+
+ private:
+  int points_ = 0;
+  int16_t firstPoint_ = 0;
+};
+
 // Runs the sweep for parameters that passed FirstFailedCheck, with the kGaussOrder rule
 // loaded by the caller. The swept field of `parameters` follows the points and ends at the
 // last one's value.

@@ -21,7 +21,7 @@ std::string CompleteText(SweepKind kind, int16_t index);
 // "Approximate time remaining: " and the minutes rounded to 2 decimals, then the kind's text.
 std::string TimeRemainingText(SweepKind kind, Real minutes);
 // Row 3 once points have stayed at the mode bound with a resistance of 0 or less.
-std::string ModeLimitText(int16_t firstPoint, int pointCount);
+std::string ModeLimitText(const ModeLimitCount& count);
 
 // What a solve shows in the dialogue: the free-memory line at each of its storage moments,
 // and on a singular system "Error in FACTOR", an empty line and "Any Key .... " at the
@@ -58,8 +58,7 @@ class SweepScreen : public SweepObserver {
   SweepKind kind_ = SweepKind::ImpedanceVsLength;
   Real startSeconds_ = 0;
   Real minutesPerPoint_ = 0;
-  int16_t firstLimitPoint_ = 0;
-  int limitPoints_ = 0;
+  ModeLimitCount limit_;
 };
 
 }  // namespace dipole::driver

@@ -14,7 +14,7 @@ namespace dipole::plot {
 inline constexpr char kDisplayConfigName[] = "HDWRE.CFG";
 
 struct PlotSources {
-  DataSource data{std::filesystem::path("KERVANO.DAT")};
+  DataSource data{std::filesystem::path()};  // the results file (the caller names it)
   // Empty: "HDWRE.CFG", the first found in configDirectories.
   std::filesystem::path configFile;
   platform::DataDirectories configDirectories;

@@ -8,6 +8,23 @@ Real WavelengthOf(Real frequencyMHz) {
   return kLightSpeed / frequencyMHz;
 }
 
+PointInput PointInputOf(const DipoleValues& values) {
+  PointInput input;
+  input.frequencyMHz = values.frequencyMHz;
+  input.lengthMetres = values.lengthMetres;
+  input.radiusCm = values.radiusCm;
+  input.height = values.height;
+  input.wavelength = WavelengthOf(values.frequencyMHz);
+  input.groundReflection =
+      GroundReflectionCoefficient(values.frequencyMHz, values.conductivity, values.permittivity);
+  return input;
+}
+
+Complex AdmittanceMs(const Complex& impedance) {
+  const Complex y = ComplexDivide(1, 0, impedance.re, impedance.im);
+  return {y.re * 1000, y.im * 1000};
+}
+
 PointResult SolveSweepPoint(const solver::GaussRule& rule, const PointInput& input,
                             int16_t& modeCount, solver::CurrentArrays& currents,
                             const std::function<void()>& onRetry, solver::SolveObserver* observer) {

@@ -13,6 +13,16 @@
 
 namespace dipole::solver {
 
+// The values of one point as a user gives them.
+struct DipoleValues {
+  Real frequencyMHz = 0;
+  Real lengthMetres = 0;  // end to end
+  Real radiusCm = 0;
+  Real height = 0;        // m above ground
+  Real conductivity = 0;  // S/m
+  Real permittivity = 0;  // relative
+};
+
 struct PointInput {
   Real frequencyMHz = 0;
   Real lengthMetres = 0;
@@ -36,6 +46,14 @@ struct PointResult {
 // wanders with N (the reduced-kernel system grows ill-conditioned), so a higher bound would
 // buy waiting, not a better answer.
 constexpr int16_t kModeRetryLimit = 60;
+
+// The one builder of a point's input: the values, the wavelength 299.8 / f and the ground's
+// reflection coefficient at f. The dialogue's sweep and every command build points here.
+PointInput PointInputOf(const DipoleValues& values);
+
+// 1 / Z in millisiemens, as the admittance sweep's rows have it: ComplexDivide, then each
+// part times 1000.
+Complex AdmittanceMs(const Complex& impedance);
 
 // Wavelength and ground reflection of a frequency, as the sweep computes them.
 Real WavelengthOf(Real frequencyMHz);
