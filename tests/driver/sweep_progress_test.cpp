@@ -10,6 +10,7 @@
 #include "driver/sweep_screen.h"
 #include "scripted_run.h"
 #include "support/paths.h"
+#include "support/test_names.h"
 
 namespace dipole::driver {
 namespace {
@@ -122,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounded to 2 decimals: 1/60 min a point.
         EstimateCase{0, 1, " 1.67", " .85", " .02"}, EstimateCase{500, 500, " 0", " 0", " 0"},
         // The first point spans midnight: the estimate is negative and shown with its sign.
-        EstimateCase{86399.5L, 30.5L, "-143948.33", "-73413.65", "-1439.48"}));
+        EstimateCase{86399.5L, 30.5L, "-143948.33", "-73413.65", "-1439.48"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index,
+                                       dipole::testing::NumberName(info.param.start) + " to " +
+                                           dipole::testing::NumberName(info.param.afterFirst));
+    });
 
 TEST(SweepProgress, CompleteLineCountsThePointsDoneUpTo100) {
   RecordedSweep sweep({0, 0});
