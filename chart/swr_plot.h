@@ -3,7 +3,6 @@
 // dashed over it.
 #pragma once
 
-#include <complex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +25,6 @@ struct SwrPlotData {
   std::optional<SwrSeries> second;
   double swrTop = 0;  // top of the SWR axis; 0 chooses 4, 5, 6, 8 or 10
 };
-
-// (1 + |gamma|) / (1 - |gamma|); infinite for |gamma| >= 1 (a reactance or an active load),
-// NaN for a NaN gamma.
-double StandingWaveRatio(std::complex<double> gamma);
 
 // A frequency range where SWR <= limit, its ends interpolated linearly between samples.
 struct SwrBand {

@@ -1,10 +1,10 @@
-#include "app/root_finding.h"
+#include "analysis/root_finding.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 namespace {
 
@@ -116,4 +116,4 @@ RootBracket FindRootByBisection(const std::function<Real(Real)>& f, Real a, Real
   }
 }
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

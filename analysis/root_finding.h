@@ -8,7 +8,7 @@
 
 #include "platform/real.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 struct RootTolerance {
   Real x = 0;  // the bracket around the root may be at most this wide
@@ -36,4 +36,4 @@ RootBracket FindRootByBrent(const std::function<Real(Real)>& f, Real a, Real fa,
 RootBracket FindRootByBisection(const std::function<Real(Real)>& f, Real a, Real fa, Real b,
                                 Real fb, RootTolerance tolerance);
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

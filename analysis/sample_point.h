@@ -1,14 +1,14 @@
 // The dipole that "dipole resonate" works on, and one evaluation of it at a length and a
-// frequency, computed as a sweep point is (driver::SolveSweepPoint).
+// frequency, computed as a sweep point is (solver::SolveSweepPoint).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/machine.h"
 #include "platform/real.h"
 #include "solver/complex.h"
+#include "solver/gauss_rule.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 // Everything but the length and the frequency, which the searches vary.
 struct ResonateSetting {
@@ -31,7 +31,8 @@ struct PointSample {
 // Every call starts from setting.modes, as "dipole point" does, so a sample never depends on
 // which samples were taken before it. The wavelength and the ground reflection are those of
 // frequencyMHz, as in a frequency sweep.
-PointSample SamplePoint(platform::Machine& machine, const ResonateSetting& setting,
+// `rule` is the sweep's 32-point rule.
+PointSample SamplePoint(const solver::GaussRule& rule, const ResonateSetting& setting,
                         Real lengthMetres, Real frequencyMHz);
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

@@ -1,8 +1,8 @@
-#include "app/resonate_roots.h"
+#include "analysis/reactance_roots.h"
 
 #include <algorithm>
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 namespace {
 
@@ -85,4 +85,4 @@ const char* RootKindName(RootKind kind) {
   return "";
 }
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

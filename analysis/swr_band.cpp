@@ -1,12 +1,12 @@
-#include "app/resonate_band.h"
+#include "analysis/swr_band.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "app/csv_table.h"
+#include "analysis/swr.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 namespace {
 
@@ -61,4 +61,4 @@ SwrBand FindSwrBand(const FrequencyEvaluation& evaluate, const BandSearch& searc
   return band;
 }
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

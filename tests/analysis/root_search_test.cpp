@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "app/resonate_band.h"
-#include "app/resonate_roots.h"
-#include "app/root_finding.h"
+#include "analysis/reactance_roots.h"
+#include "analysis/root_finding.h"
+#include "analysis/swr_band.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 namespace {
 
 // ---- root finders -------------------------------------------------------------------------
@@ -235,4 +235,4 @@ TEST(FindSwrBand, FindsEdgesJustInsideThirtyPerCent) {
 }
 
 }  // namespace
-}  // namespace dipole::app
+}  // namespace dipole::analysis

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/resonate_point.h"
-#include "app/root_finding.h"
+#include "analysis/root_finding.h"
+#include "analysis/sample_point.h"
 #include "platform/real.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 enum class RootKind { Resonance, AntiResonance, ModeJump };
 
@@ -46,4 +46,4 @@ std::vector<ReactanceRoot> FindReactanceRoots(const LengthEvaluation& evaluate,
 
 const char* RootKindName(RootKind kind);  // "resonance", "anti-resonance", "mode jump"
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis

@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
-#include "app/resonate_point.h"
-#include "app/root_finding.h"
+#include "analysis/root_finding.h"
+#include "analysis/sample_point.h"
 #include "platform/real.h"
 
-namespace dipole::app {
+namespace dipole::analysis {
 
 struct BandSearch {
   Real centreMHz = 0;
@@ -48,4 +48,4 @@ Real SwrOf(const PointSample& sample, Real z0);
 // last step.
 SwrBand FindSwrBand(const FrequencyEvaluation& evaluate, const BandSearch& search);
 
-}  // namespace dipole::app
+}  // namespace dipole::analysis
