@@ -267,7 +267,15 @@ void DrawPatternPlot(platform::VectorCanvas& canvas, const PatternPlotData& data
   DrawMark(canvas, peak, 4 * unit, kPoor);
   Point out = OnCircle({0, 0}, 1, data.takeoffDeg);
   placer.PlaceNear(canvas, peakText + " at " + AngleText(data.takeoffDeg), peak,
-                   {{out.x, out.y}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}}, 8 * unit, 12 * unit, kPoor);
+                   {{out.x, out.y},
+                    {1, 0},
+                    {-1, 0},
+                    {0, -1},
+                    {0, 1},
+                    {-0.7071, -0.7071},
+                    {0.7071, -0.7071},
+                    {-out.x, -out.y}},
+                   8 * unit, 12 * unit, kPoor);
   if (const PolarSample* best = Highest(azimuth)) {
     Point at = layout.AzimuthPoint(best->angleDeg, best->gainDbi);
     DrawMark(canvas, at, 4 * unit, kPoor);
