@@ -124,6 +124,11 @@ double J0(double x) {
   return ::j0(x);
 }
 
+cd Reciprocal(cd a) {
+  const double n = 1.0 / (a.real() * a.real() + a.imag() * a.imag());
+  return {a.real() * n, -a.imag() * n};
+}
+
 }  // namespace
 
 SommerfeldKernel::SommerfeldKernel(double frequencyHz, const HalfSpace& g, double heightM)
@@ -141,7 +146,9 @@ SommerfeldKernel::SommerfeldKernel(double frequencyHz, const HalfSpace& g, doubl
   // The kz1 branch point sits at t = sqrt(eps - 1); when it is near the real t axis the head
   // integral, adaptive, runs past it so the tail's extrapolation sees a smooth integrand.
   const cd b = std::sqrt(eps_ - 1.0);
-  if (std::abs(b.imag()) < b.real()) headEnd_ = std::max(1.0, b.real() + 2.0 * std::abs(b.imag()));
+  if (std::abs(b.imag()) < 0.25 * b.real()) {
+    headEnd_ = std::max(1.0, b.real() + 2.0 * std::abs(b.imag()));
+  }
 }
 
 SommerfeldKernel::Pair SommerfeldKernel::Spectral(cd kz0, cd kz0Squared) const {
@@ -149,7 +156,10 @@ SommerfeldKernel::Pair SommerfeldKernel::Spectral(cd kz0, cd kz0Squared) const {
   if (kz1.imag() > 0.0) kz1 = -kz1;
   const cd te = kz0 + kz1;
   const cd tm = eps_ * kz0 + kz1;
-  return {vectorFactor_ / (te * te), scalarFactor_ / (te * tm)};
+  // Plain reciprocals: the operands are finite and far from overflow, and the library's
+  // careful complex division costs as much as the rest of the integrand.
+  const cd rte = Reciprocal(te);
+  return {vectorFactor_ * (rte * rte), scalarFactor_ * (rte * Reciprocal(tm))};
 }
 
 SommerfeldKernel::Pair SommerfeldKernel::Integrate(double rho, double z, double tol) const {
@@ -258,12 +268,12 @@ double ChebyshevNode(int i) {
 SommerfeldTable::SommerfeldTable(const SommerfeldKernel& kernel, double rhoMax)
     : kernel_(kernel), rhoMax_(std::max(rhoMax, 0.0)) {
   const double z = 2.0 * kernel.Height();
-  const double quarterWave = 0.5 * kPi / kernel.Wavenumber();
+  const double halfWave = kPi / kernel.Wavenumber();
   edges_.push_back(0.0);
-  double width = std::min(z, quarterWave);
+  double width = std::min(z, halfWave);
   while (edges_.back() < rhoMax_) {
     edges_.push_back(edges_.back() + width);
-    width = std::min(edges_.back(), quarterWave);
+    width = std::min(edges_.back(), halfWave);
   }
   if (edges_.size() == 1) edges_.push_back(width);
   const std::size_t panels = edges_.size() - 1;

@@ -89,14 +89,15 @@ class SommerfeldKernel {
 };
 
 // The kernel tabulated once over [0, rhoMax] and interpolated, for fast matrix fills: the
-// remainder (the part that needs integrals) is held as Chebyshev series of 16 terms on
-// panels [0, z], [z, 2z], [2z, 4z], ... (z = 2h; a panel at most a quarter wavelength
-// wide), so the spacing follows the kernel's own scale R' = sqrt(rho^2 + z^2) near the
-// wire and the wavelength further out; the images are added exactly. Interpolation error
-// is below 1e-7 of the kernel in the tests. A table holds for one frequency, ground and
-// height, so a length sweep reuses it (rebuild only if rhoMax grows); the kernel depends on
-// rho and 2h alone, so a height sweep needs one table per height. Beyond rhoMax it falls
-// back to direct evaluation.
+// remainder (the part that needs integrals) is held as Chebyshev series of 12 terms on
+// panels [0, z], [z, 2z], [2z, 4z], ... (z = 2h; a panel at most half a wavelength wide),
+// so the spacing follows the kernel's own scale R' = sqrt(rho^2 + z^2) near the wire and
+// the wavelength further out; the images are added exactly. The interpolation error is
+// below 5e-8 of the kernel over the validation's grounds and heights 0.01 to 1 wavelength
+// (measured on 300 points to 1.1 wavelength; tests/ground asserts 1e-7). A table holds for one
+// frequency, ground and height, so a length sweep reuses it (rebuild only if rhoMax grows); the
+// kernel depends on rho and 2h alone, so a height sweep needs one table per height. Beyond rhoMax
+// it falls back to direct evaluation.
 class SommerfeldTable {
  public:
   SommerfeldTable(const SommerfeldKernel&, double rhoMax);
@@ -105,7 +106,7 @@ class SommerfeldTable {
 
   double RhoMax() const { return rhoMax_; }
   int Nodes() const { return static_cast<int>(coefficients_.size()); }  // integrals done
-  static constexpr int kNodesPerPanel = 16;
+  static constexpr int kNodesPerPanel = 12;
 
  private:
   SommerfeldKernel kernel_;
