@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kLightSpeed = 299792458.0;
-constexpr double kTolerance = 1e-10;
+constexpr double kTolerance = 1e-8;
 
 // Gauss-Kronrod 7/15 on [-1, 1]: Kronrod nodes (positive half) and weights, and the Gauss
 // weights of the odd-indexed nodes and the centre (the published values, Kronrod 1965).

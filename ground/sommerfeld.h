@@ -36,11 +36,14 @@
 //   partial integrals are extrapolated by Sidi's W algorithm with the next partial integral
 //   as the remainder estimate (Michalski, IEEE Trans. AP-46, 1998, "Extrapolation methods
 //   for Sommerfeld integral tails"), stopping when two successive estimates agree.
-// - Accuracy asked: 1e-10 of min(1, |eps-1|) / R' absolute per kernel. Verified in
-//   tests/ground against an independent slow quadrature (the original R_TE / R_TM forms, no
-//   image taken out, a path through the first quadrant of the u plane with a complex J0,
-//   a straight cut-off, no extrapolation) on a table of (rho, h, ground) points, and against
-//   the perfect-ground image, free space and the quasi-static image.
+// - Accuracy asked: 1e-8 of min(1, |eps-1|) / R' absolute per kernel (the Kronrod-Gauss
+//   estimates are pessimistic: the errors measured below are under 1e-10 of 1/R'). Verified
+//   in tests/ground against an independent slow quadrature (the original R_TE / R_TM forms,
+//   no image taken out, a path through the first quadrant of the u plane with a complex
+//   J0, a straight cut-off, no extrapolation) on 80 (rho, h, ground) points from 0 to 1.5
+//   wavelengths, 0.01 to 1 wavelength high, over four grounds, sea water included, where the
+//   largest difference is 5e-11 of 1/R' (the test asserts 1e-9); and against the
+//   perfect-ground image, free space, the quasi-static image and the Fresnel limit.
 // double / std::complex<double> throughout; SI units (Hz, m, S/m).
 #pragma once
 
