@@ -15,6 +15,11 @@ constexpr double kMu0 = 4e-7 * kPi;                         // H/m (NEC-2's valu
 constexpr double kFreeSpaceImpedance = kMu0 * kLightSpeed;  // ohm
 constexpr double kDeg = kPi / 180;
 constexpr Complex kJ{0, 1};
+constexpr double kMaxWavelengths = 100;  // length plus height
+constexpr double kMinStepDeg = 0.01;
+constexpr double kMaxFrequencyHz = 1e12;
+constexpr double kMaxCurrentA = 1e9;
+constexpr double kMinInputPowerW = 1e-30;
 
 // sin(y)/y; the series where |y| is small, as most segments are a small part of a wavelength
 // and the sine from a phase product would lose its relative accuracy there.
@@ -79,12 +84,24 @@ double ToDbi(double gain) {
 
 FarField::FarField(const WireCurrent& wire)
     : interpolation_(wire.interpolation), ground_(wire.ground), epsC_(1.0) {
-  if (!(wire.frequencyHz > 0)) throw std::invalid_argument("pattern: frequency must be > 0");
-  if (!(wire.inputPowerW > 0)) throw std::invalid_argument("pattern: input power must be > 0");
+  const auto finite = [](double v) { return std::isfinite(v); };
+  // The bounds keep every gain finite in double: no dipole comes near them.
+  if (!(wire.frequencyHz > 0 && wire.frequencyHz <= kMaxFrequencyHz))
+    throw std::invalid_argument("pattern: frequency must be in (0, 1e12] Hz");
+  if (!(wire.inputPowerW >= kMinInputPowerW && finite(wire.inputPowerW)))
+    throw std::invalid_argument("pattern: input power must be finite and >= 1e-30 W");
   if (wire.position.size() != wire.current.size() || wire.position.size() < 2)
     throw std::invalid_argument("pattern: need as many currents as positions, at least 2");
-  if (ground_.kind != GroundKind::kFreeSpace && !(wire.heightM >= 0))
+  for (std::size_t i = 0; i < wire.position.size(); ++i)
+    if (!finite(wire.position[i]) || !(std::abs(wire.current[i]) <= kMaxCurrentA))
+      throw std::invalid_argument("pattern: positions must be finite, currents <= 1e9 A");
+  if (ground_.kind != GroundKind::kFreeSpace && !(wire.heightM >= 0 && finite(wire.heightM)))
     throw std::invalid_argument("pattern: the wire must be above the ground");
+  if (ground_.kind == GroundKind::kHalfSpace &&
+      !(ground_.halfSpace.conductivity >= 0 && finite(ground_.halfSpace.conductivity) &&
+        ground_.halfSpace.relativePermittivity >= 1 &&
+        finite(ground_.halfSpace.relativePermittivity)))
+    throw std::invalid_argument("pattern: the ground needs conductivity >= 0 and eps_r >= 1");
   k_ = 2 * kPi * wire.frequencyHz / kLightSpeed;
   height_ = ground_.kind == GroundKind::kFreeSpace ? 0 : wire.heightM;
   if (ground_.kind == GroundKind::kHalfSpace)
@@ -99,8 +116,12 @@ FarField::FarField(const WireCurrent& wire)
                          std::polar(1.0, k_ * d / 2), 1 / sinKd});
   }
   lengthM_ = wire.position.back() - wire.position.front();
+  // The power integral's rule grows with the electrical size; beyond this it is no dipole.
+  if (k_ * (lengthM_ + height_) > 2 * kPi * kMaxWavelengths)
+    throw std::invalid_argument("pattern: wire and height beyond 100 wavelengths");
   // G = 4 pi r^2 S / P_in with E = -j w mu0 exp(-j k r) / (4 pi r) N_perp and S = |E|^2/(2 eta)
   gainScale_ = k_ * k_ * kFreeSpaceImpedance / (8 * kPi * wire.inputPowerW);
+  broadsideIntegral_ = RadiationIntegral(0);
 }
 
 // N(u) = Int I(x) exp(j k u x) dx, u = sin(theta) cos(phi), in closed form per segment.
@@ -137,29 +158,37 @@ Complex FarField::RadiationIntegral(double u) const {
   return sum;
 }
 
-Gain FarField::At(double thetaRad, double phiRad) const {
-  const double cosTheta = std::cos(thetaRad), sinTheta = std::sin(thetaRad);
-  const double cosPhi = std::cos(phiRad), sinPhi = std::sin(phiRad);
-  Complex vertical = 1, horizontal = 1;  // ground factors of E(theta) and E(phi)
-  if (ground_.kind != GroundKind::kFreeSpace) {
-    if (cosTheta < 0) return {};
-    // Direct ray from the wire at z = h, reflected ray from its image at z = -h. With the
-    // usual Fresnel convention (vertical +1, horizontal -1 over a perfect conductor), the
-    // image of a horizontal current is -R_v for E(theta) and +R_h for E(phi).
-    const Complex direct = std::polar(1.0, k_ * height_ * cosTheta);
-    Complex rv = 1, rh = -1;
-    if (ground_.kind == GroundKind::kHalfSpace) {
-      const double psi = kPi / 2 - thetaRad;
-      rv = ground::ReflectionVertical(epsC_, psi);
-      rh = ground::ReflectionHorizontal(epsC_, psi);
-    }
-    vertical = direct - rv * std::conj(direct);
-    horizontal = direct + rh * std::conj(direct);
+FarField::GroundFactors FarField::GroundFactorsAt(double thetaRad) const {
+  if (ground_.kind == GroundKind::kFreeSpace) return {1, 1};
+  const double cosTheta = std::cos(thetaRad);
+  if (cosTheta < 0) return {0, 0};
+  // Direct ray from the wire at z = h, reflected ray from its image at z = -h. With the
+  // usual Fresnel convention (vertical +1, horizontal -1 over a perfect conductor), the
+  // image of a horizontal current is -R_v for E(theta) and +R_h for E(phi).
+  const Complex direct = std::polar(1.0, k_ * height_ * cosTheta);
+  Complex rv = 1, rh = -1;
+  if (ground_.kind == GroundKind::kHalfSpace) {
+    const double psi = kPi / 2 - thetaRad;
+    rv = ground::ReflectionVertical(epsC_, psi);
+    rh = ground::ReflectionHorizontal(epsC_, psi);
   }
-  const Complex n = RadiationIntegral(sinTheta * cosPhi);
-  const Complex eTheta = cosTheta * cosPhi * n * vertical;  // x-hat . theta-hat
-  const Complex ePhi = -sinPhi * n * horizontal;            // x-hat . phi-hat
+  return {direct - rv * std::conj(direct), direct + rh * std::conj(direct)};
+}
+
+Gain FarField::At(double thetaRad, double phiRad) const {
+  const GroundFactors g = GroundFactorsAt(thetaRad);
+  const double cosPhi = std::cos(phiRad), sinPhi = std::sin(phiRad);
+  const Complex n = RadiationIntegral(std::sin(thetaRad) * cosPhi);
+  const Complex eTheta = std::cos(thetaRad) * cosPhi * n * g.vertical;  // x-hat . theta-hat
+  const Complex ePhi = -sinPhi * n * g.horizontal;                      // x-hat . phi-hat
   return {gainScale_ * std::norm(eTheta), gainScale_ * std::norm(ePhi)};
+}
+
+double FarField::Broadside(double elevationRad) const {
+  // Broadside u = 0 whatever the elevation, so the radiation integral is the constant
+  // N(0) and the field is all E(phi).
+  return gainScale_ * std::norm(broadsideIntegral_ *
+                                GroundFactorsAt(std::abs(kPi / 2 - elevationRad)).horizontal);
 }
 
 double FarField::AverageGain() const {
@@ -185,12 +214,6 @@ double FarField::AverageGain() const {
 }
 
 namespace {
-
-// The broadside plane: elevation e in [0, 180] is theta = |90 - e| at phi = 90 or 270 deg.
-double BroadsideGain(const FarField& field, double elevationDeg) {
-  const double phi = elevationDeg <= 90 ? 90 * kDeg : 270 * kDeg;
-  return field.At(std::abs(90 - elevationDeg) * kDeg, phi).Total();
-}
 
 // Maximum of a unimodal f on [a, b] by golden-section search.
 double GoldenMax(const auto& f, double a, double b) {
@@ -231,51 +254,52 @@ int SampleCount(double range, double step) {
 }  // namespace
 
 Pattern Compute(const WireCurrent& wire, const Options& options) {
-  if (!(options.stepDeg > 0 && options.stepDeg <= 90))
-    throw std::invalid_argument("pattern: the step must be in (0, 90] degrees");
+  if (!(options.stepDeg >= kMinStepDeg && options.stepDeg <= 90))
+    throw std::invalid_argument("pattern: the step must be in [0.01, 90] degrees");
   const FarField field(wire);
   const double step = options.stepDeg;
-  const auto broadside = [&field](double e) { return BroadsideGain(field, e); };
+  const auto broadside = [&field](double e) { return field.Broadside(e * kDeg); };
   Pattern result;
 
-  std::vector<double> elevationGain;
-  for (int i = 0; i <= SampleCount(180, step); ++i) {
-    const double e = i * step;
-    elevationGain.push_back(broadside(e));
-    result.elevation.push_back({e, ToDbi(elevationGain.back())});
-  }
+  for (int i = 0; i <= SampleCount(180, step); ++i)
+    result.elevation.push_back({i * step, ToDbi(broadside(i * step))});
 
   double peak = broadside(0);
   if (wire.ground.kind != GroundKind::kFreeSpace) {
-    const int upper = SampleCount(90, step);
+    // The peak and the -3 dB points are searched on a grid finer than the lobes (whose
+    // spacing near the horizon is about lambda / 2h), whatever the user's step, then refined.
+    const double wavelength = 2 * kPi / (2 * kPi * wire.frequencyHz / 299792458.0);
+    double searchStep = std::min(step, 0.25);
+    if (wire.heightM > 0) searchStep = std::min(searchStep, wavelength / (8 * wire.heightM) / kDeg);
+    const int half = static_cast<int>(std::ceil(90 / searchStep));
+    const double s = 90.0 / half;
+    std::vector<double> grid;
+    for (int j = 0; j <= 2 * half; ++j) grid.push_back(broadside(j * s));
     int best = 0;
-    for (int i = 1; i <= upper; ++i)
-      if (elevationGain[static_cast<std::size_t>(i)] >
-          elevationGain[static_cast<std::size_t>(best)])
-        best = i;
+    for (int j = 1; j <= half; ++j)
+      if (grid[static_cast<std::size_t>(j)] > grid[static_cast<std::size_t>(best)]) best = j;
     result.takeoffDeg =
-        GoldenMax(broadside, std::max(0.0, (best - 1) * step), std::min(90.0, (best + 1) * step));
+        GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
     peak = broadside(result.takeoffDeg);
-    // The sampled grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
-    if (elevationGain[static_cast<std::size_t>(best)] > peak) {
-      result.takeoffDeg = best * step;
-      peak = elevationGain[static_cast<std::size_t>(best)];
+    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
+    if (grid[static_cast<std::size_t>(best)] > peak) {
+      result.takeoffDeg = best * s;
+      peak = grid[static_cast<std::size_t>(best)];
     }
-    const double half = peak * std::pow(10.0, -0.3);
-    // Walk the samples away from the peak to the first below -3 dB, then bisect.
-    for (int i = best; i >= 0; --i) {
-      const double e = i * step;
-      if (e < result.takeoffDeg && elevationGain[static_cast<std::size_t>(i)] < half) {
-        result.beamwidth.lowDeg =
-            Crossing(broadside, half, std::min(result.takeoffDeg, e + step), e);
+    const double level = peak * std::pow(10.0, -0.3);
+    // Walk the grid away from the peak to the first point below -3 dB, then bisect.
+    for (int j = best; j >= 0; --j) {
+      const double e = j * s;
+      if (e < result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
+        result.beamwidth.lowDeg = Crossing(broadside, level, std::min(result.takeoffDeg, e + s), e);
         break;
       }
     }
-    for (std::size_t i = static_cast<std::size_t>(best); i < elevationGain.size(); ++i) {
-      const double e = static_cast<double>(i) * step;
-      if (e > result.takeoffDeg && elevationGain[i] < half) {
+    for (int j = best; j <= 2 * half; ++j) {
+      const double e = j * s;
+      if (e > result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
         result.beamwidth.highDeg =
-            Crossing(broadside, half, std::max(result.takeoffDeg, e - step), e);
+            Crossing(broadside, level, std::max(result.takeoffDeg, e - s), e);
         break;
       }
     }
@@ -291,7 +315,7 @@ Pattern Compute(const WireCurrent& wire, const Options& options) {
     result.fixedElevations.push_back({e, ToDbi(broadside(e))});
   result.frontToSideDb =
       ToDbi(field.At(takeoffTheta, 90 * kDeg).Total()) - ToDbi(field.At(takeoffTheta, 0).Total());
-  result.averageGainDb = 10 * std::log10(field.AverageGain());
+  result.averageGainDb = ToDbi(field.AverageGain());
   return result;
 }
 

@@ -55,13 +55,19 @@ struct Gain {
 };
 
 // The far field of one current distribution. Throws std::invalid_argument on inconsistent
-// input (sizes, order, non-positive frequency or power, a negative height over ground).
+// input: sizes, order, values not finite, a frequency outside (0, 1e12] Hz, an input power
+// below 1e-30 W, a current above 1e9 A, a negative height over ground, a ground with
+// conductivity < 0 or eps_r < 1, length plus height beyond 100 wavelengths.
 class FarField {
  public:
   explicit FarField(const WireCurrent& wire);
 
   // theta from the zenith, phi from the wire axis, radians. Zero below the horizon over ground.
   Gain At(double thetaRad, double phiRad) const;
+
+  // Total gain in the plane broadside to the wire at elevation 0 .. pi (the same on both
+  // sides); a constant radiation integral there makes it cheap.
+  double Broadside(double elevationRad) const;
 
   // Space-wave power over the whole sphere (free space) or the upper hemisphere (over ground)
   // divided by the input power: 1 for a lossless wire in free space. Gauss-Legendre in theta,
@@ -70,6 +76,10 @@ class FarField {
 
  private:
   std::complex<double> RadiationIntegral(double u) const;
+  struct GroundFactors {
+    std::complex<double> vertical, horizontal;  // of E(theta) and E(phi): direct + reflected
+  };
+  GroundFactors GroundFactorsAt(double thetaRad) const;
 
   struct Segment {
     double start, length;
@@ -82,6 +92,7 @@ class FarField {
   Ground ground_;
   std::complex<double> epsC_;  // complex permittivity of the half space
   double k_, height_, gainScale_, lengthM_;
+  std::complex<double> broadsideIntegral_;  // N(0)
 };
 
 struct CutPoint {
@@ -96,7 +107,7 @@ inline constexpr double kNullDbi = -200.0;
 inline const std::vector<double> kDefaultFixedElevationsDeg = {5, 10, 20, 30, 45, 90};
 
 struct Options {
-  double stepDeg = 1.0;  // of both cuts, in (0, 90]
+  double stepDeg = 1.0;  // of both cuts, in [0.01, 90]
   std::vector<double> fixedElevationsDeg = kDefaultFixedElevationsDeg;
 };
 
@@ -119,7 +130,7 @@ struct Pattern {
   // Broadside against off the wire's ends, both at the takeoff elevation (dB, > 0 when
   // broadside is stronger).
   double frontToSideDb = 0;
-  double averageGainDb = 0;  // 10 log10 FarField::AverageGain()
+  double averageGainDb = 0;  // FarField::AverageGain() in dB (floored as the gains)
 };
 
 Pattern Compute(const WireCurrent& wire, const Options& options = {});

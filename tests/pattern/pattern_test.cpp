@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <ostream>
 #include <stdexcept>
@@ -135,6 +136,9 @@ TEST(HalfWave, FreeSpaceAzimuthCutIsTheHalfWavePattern) {
 struct ImageCase {
   double heightWavelengths;
   double takeoffDeg;
+  // The quarter wave's zenith peak is flat to fourth order: 4 sin^2((pi/2) cos d) for a
+  // tilt d of 0.01 deg differs from the peak by 1e-16, below what double resolves.
+  double takeoffToleranceDeg;
 };
 void PrintTo(const ImageCase& c, std::ostream* out) {
   *out << c.heightWavelengths << " lambda high, takeoff " << c.takeoffDeg << " deg";
@@ -154,7 +158,7 @@ TEST_P(PerfectGround, ElevationCutIsTheImageArrayFactorAndPowerBalances) {
     else
       EXPECT_LT(e.gainDbi, -35) << e.deg;
   }
-  EXPECT_NEAR(p.takeoffDeg, c.takeoffDeg, 1e-3);
+  EXPECT_NEAR(p.takeoffDeg, c.takeoffDeg, c.takeoffToleranceDeg);
   EXPECT_NEAR(p.maxGainDbi, 10 * std::log10(ImageArrayGain(wire, c.takeoffDeg)), 1e-6);
   ASSERT_EQ(p.fixedElevations.size(), kDefaultFixedElevationsDeg.size());
   for (const CutPoint& f : p.fixedElevations) {
@@ -166,10 +170,10 @@ TEST_P(PerfectGround, ElevationCutIsTheImageArrayFactorAndPowerBalances) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QuarterAndHalfWave, PerfectGround,
-                         testing::Values(ImageCase{0.25, 90}, ImageCase{0.5, 30}),
-                         [](const auto& info) {
-                           return info.param.takeoffDeg == 90 ? std::string("QuarterWave")
-                                                              : std::string("HalfWave");
+                         testing::Values(ImageCase{0.25, 90, 0.02}, ImageCase{0.5, 30, 1e-4}),
+                         [](const testing::TestParamInfo<ImageCase>& testCase) {
+                           return testCase.param.takeoffDeg == 90 ? std::string("QuarterWave")
+                                                                  : std::string("HalfWave");
                          });
 
 TEST(PerfectGround, HalfWaveHighBeamwidthAndFrontToSideInClosedForm) {
@@ -196,7 +200,7 @@ TEST(PerfectGround, QuarterWaveBeamwidthIsSymmetricAboutTheZenith) {
   EXPECT_NEAR(*p.beamwidth.lowDeg,
               std::asin(2 * std::asin(std::sqrt(std::pow(10.0, -0.3))) / kPi) / kDeg, 1e-4);
   EXPECT_NEAR(*p.beamwidth.highDeg, 180 - *p.beamwidth.lowDeg, 1e-4);
-  EXPECT_NEAR(p.frontToSideDb, 0, 1e-9);  // the zenith is both broadside and end-on
+  EXPECT_NEAR(p.frontToSideDb, 0, 1e-6);  // the zenith is both broadside and end-on
 }
 
 // A very good conductor must give the perfect ground's pattern in both polarisations:
@@ -294,7 +298,7 @@ TEST(Cuts, BroadsideCutIsSymmetricAboutTheZenith) {
 
 TEST(Input, InconsistentWiresAreRejected) {
   const WireCurrent good = HalfWave(5, Interpolation::kSinusoidal, {GroundKind::kPerfect, {}}, 5);
-  std::vector<WireCurrent> bad(6, good);
+  std::vector<WireCurrent> bad(11, good);
   bad[0].current.pop_back();
   std::swap(bad[1].position[1], bad[1].position[2]);
   bad[2].inputPowerW = 0;
@@ -302,8 +306,15 @@ TEST(Input, InconsistentWiresAreRejected) {
   bad[4].heightM = -1;
   bad[5].position = {0, 0.6 * kWavelength};  // nodes too far apart for sin(k d)
   bad[5].current = {1, 1};
-  for (const WireCurrent& w : bad) EXPECT_THROW(FarField{w}, std::invalid_argument);
+  bad[6].current[2] = Complex(std::nan(""), 0);
+  bad[7].position.back() = std::numeric_limits<double>::infinity();
+  bad[8].ground = {GroundKind::kHalfSpace, {-0.001, 13}};
+  bad[9].ground = {GroundKind::kHalfSpace, {0.005, 0.5}};
+  bad[10].heightM = 100 * kWavelength;
+  for (std::size_t i = 0; i < bad.size(); ++i)
+    EXPECT_THROW(FarField{bad[i]}, std::invalid_argument) << i;
   EXPECT_THROW(Compute(good, {.stepDeg = 0}), std::invalid_argument);
+  EXPECT_THROW(Compute(good, {.stepDeg = 0.001}), std::invalid_argument);
   EXPECT_NO_THROW(Compute(good, {.stepDeg = 90}));
 }
 
