@@ -290,6 +290,24 @@ TEST(Cuts, TakeoffOnTheGridMeetsTheElevationSample) {
   EXPECT_NEAR(p.azimuth[45].gainDbi, p.elevation[15].gainDbi, 1e-9);
 }
 
+// The peak and the -3 dB points do not depend on the step of the printed cuts: a coarse step
+// must not land beside a narrow low lobe (2 lambda high: lobes about 15 deg wide).
+TEST(Cuts, CoarseStepFindsTheSamePeakAndBeamwidth) {
+  const WireCurrent wire = HalfWave(11, Interpolation::kSinusoidal,
+                                    {GroundKind::kHalfSpace, {0.005, 13}}, 2 * kWavelength);
+  const Pattern fine = Compute(wire, {.stepDeg = 0.5});
+  ASSERT_TRUE(fine.beamwidth.lowDeg && fine.beamwidth.highDeg);
+  EXPECT_LT(fine.takeoffDeg, 10);
+  for (double step : {1.0, 5.16, 9.0, 30.0}) {
+    const Pattern coarse = Compute(wire, {.stepDeg = step});
+    EXPECT_NEAR(coarse.takeoffDeg, fine.takeoffDeg, 1e-5) << step;
+    EXPECT_NEAR(coarse.maxGainDbi, fine.maxGainDbi, 1e-9) << step;
+    ASSERT_TRUE(coarse.beamwidth.lowDeg && coarse.beamwidth.highDeg);
+    EXPECT_NEAR(*coarse.beamwidth.lowDeg, *fine.beamwidth.lowDeg, 1e-6) << step;
+    EXPECT_NEAR(*coarse.beamwidth.highDeg, *fine.beamwidth.highDeg, 1e-6) << step;
+  }
+}
+
 TEST(Cuts, BroadsideCutIsSymmetricAboutTheZenith) {
   const Pattern p = Compute(Skewed());
   for (std::size_t i = 0; i < p.elevation.size(); ++i)
