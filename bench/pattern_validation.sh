@@ -119,6 +119,8 @@ run_case() {  # label, height in wavelengths, GE flag, GN card, tool ground word
   local dpeak dto
   dpeak=$(awk -v a="$op" -v b="$np" 'BEGIN {printf "%.3f", a - b}')
   dto=$((ot - nt))
+  # Free space: every elevation broadside has the same gain, there is no takeoff angle.
+  if [ "$ge" = 0 ]; then nt=-; ot=-; dto=0; fi
   printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %7s | %7s\n' \
     "$label" "$hw" "$np" "$op" "$dpeak" "$nt" "$ot" "$dto" "$worst" "$at" "$lworst" "$end_worst"
   if awk -v d="$dpeak" -v t="$dto" -v w="$worst" \
@@ -128,20 +130,71 @@ run_case() {  # label, height in wavelengths, GE flag, GN card, tool ground word
   worst_cut=$(awk -v a="$worst_cut" -v d="$worst" 'BEGIN {print (d > a ? d : a)}')
 }
 
+# The same wire solved by our own engine (thinwire, its automatic segment count, its
+# reflection-coefficient ground) and radiated by the pattern library, against nec2c run with
+# the same ground model (GN 0 for the half spaces), and against nec2c's Sommerfeld run above.
+thinwire_tool=$build/thinwire_pattern
+tw_rows=()
+tw_fail=0
+tw_case() {  # label, height in wavelengths, GE flag, matching GN card, thinwire ground words
+  local label=$1 hw=$2 ge=$3 gn=$4 words=$5
+  [ -x "$thinwire_tool" ] || return 0
+  local h
+  h=$(awk -v w="$hw" -v l="$wavelength" 'BEGIN {printf "%.6f", w * l}')
+  nec_deck "$h" "$ge" "$gn" >match.nec
+  nec2c -i match.nec -o match.out >/dev/null
+  nec_gains match.out >nec_match.txt
+  local info
+  # shellcheck disable=SC2086
+  awk '{print $1, $2}' nec_match.txt | "$thinwire_tool" $mhz $length 0.001 "$h" $words \
+    >tw.txt 2>tw.err
+  info=$(awk '/^segments/ {printf "%d %.1f %.1f", $2, $4, $5}' tw.err)
+  read -r tnp top tnt tot tworst tat <<<"$(compare_cut nec_match.txt tw.txt 90)"
+  local vs_sommerfeld nec_z tdpeak tdto
+  vs_sommerfeld=$(compare_cut nec.txt tw.txt 90 | awk '{print $5}')
+  nec_z=$(awk -v f=$feed '$1 == "1" && $2 == f && NF == 11 {printf "%.1f %.1f", $7, $8; exit}' match.out)
+  tdpeak=$(awk -v a="$top" -v b="$tnp" 'BEGIN {printf "%.3f", a - b}')
+  tdto=$((tot - tnt))
+  if [ "$ge" = 0 ]; then tnt=-; tot=-; tdto=0; fi
+  tw_rows+=("$(printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %8s | %s | %s' \
+    "$label" "$hw" "$tnp" "$top" "$tdpeak" "$tnt" "$tot" "$tdto" "$tworst" "$tat" \
+    "$vs_sommerfeld" "$nec_z" "$info")")
+  if awk -v d="$tdpeak" -v t="$tdto" -v w="$tworst" \
+    'BEGIN {exit !((d < 0 ? -d : d) <= 0.3 && (t < 0 ? -t : t) <= 1 && w <= 0.5)}'; then :; else tw_fail=1; fi
+}
+
 run_case "free space" 0.5 0 "" "free 0 1"
+tw_case "free space" 0.5 0 "" "free"
 run_case "perfect" 0.5 1 "GN 1" "perfect 0 1"
+tw_case "perfect" 0.5 1 "GN 1" "perfect"
 for g in "0.005 13" "0.03 20"; do
   read -r sigma eps <<<"$g"
   for hw in 0.1 0.25 0.5 1 2; do
     run_case "${sigma}/${eps}" "$hw" 1 "GN 2 0 0 0 $eps $sigma" "half-space $sigma $eps"
+    tw_case "${sigma}/${eps}" "$hw" 1 "GN 0 0 0 0 $eps $sigma" "reflection $sigma $eps"
   done
 done
 echo
 echo "largest differences broadside (sinusoidal): peak ${worst_peak} dB, takeoff ${worst_takeoff} deg, cut ${worst_cut} dB"
 echo "(columns: dB and deg of elevation; max_diff over the broadside cut where nec2c > -20 dBi, at_el its elevation;"
 echo " linear = the same with linear interpolation; end_on = the same for the cut in the wire's plane, phi = 0)"
+if [ ${#tw_rows[@]} -gt 0 ]; then
+  echo
+  echo "Our engine's currents (thinwire) radiated by the library, against nec2c with the same ground model"
+  echo "(GN 0 reflection coefficients for the half spaces; vs_GN2 = max_diff against nec2c's Sommerfeld run):"
+  printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %8s | %s | %s\n' \
+    ground h/lambda nec_peak tw_peak dpeak nec_to tw_to dto max_diff at_el vs_GN2 "nec_R nec_X" \
+    "tw_segments tw_R tw_X"
+  printf '%s\n' "------------------------------------------------------------------------------------------------------------------"
+  printf '%s\n' "${tw_rows[@]}"
+  if [ "$tw_fail" -ne 0 ]; then
+    echo "thinwire chain: a case misses the targets"
+  else
+    echo "thinwire chain: all cases within the targets"
+  fi
+fi
 if [ "$fail" -ne 0 ]; then
   echo "pattern_validation: a case misses the targets" >&2
   exit 1
 fi
-echo "all cases within the targets"
+echo "far field fed with nec2c's currents: all cases within the targets"
