@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 here=$(pwd)
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          libsdl2-dev tmux xvfb xdotool x11-apps)
+          libsdl2-dev libcairo2-dev python3 tmux xvfb xdotool x11-apps)
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
