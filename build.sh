@@ -12,6 +12,8 @@ here=$(pwd)
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
           libsdl2-dev tmux xvfb xdotool x11-apps)
+# Only the tests need these: a second reader of the Touchstone files (scikit-rf).
+test_packages=(python3-scikit-rf)
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -41,11 +43,13 @@ case "$cmd" in
     exec "$here/build/dipole" "$@"
     ;;
   test)
+    packages+=("${test_packages[@]}")
     install_missing
     build "$here/build"
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
     ;;
   sanitize)
+    packages+=("${test_packages[@]}")
     install_missing
     build "$here/build-asan" -DDIPOLE_SANITIZE=ON -DDIPOLE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
