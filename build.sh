@@ -11,9 +11,10 @@ cd "$(dirname "$0")"
 here=$(pwd)
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          libsdl2-dev tmux xvfb xdotool x11-apps)
-# Only the tests need these: a second reader of the Touchstone files (scikit-rf).
-test_packages=(python3-scikit-rf)
+          libsdl2-dev libchafa-dev tmux xvfb xdotool x11-apps)
+# Only the tests need these: a second reader of the Touchstone files (scikit-rf), a sixel
+# terminal (xterm as a VT340).
+test_packages=(python3-scikit-rf xterm)
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
