@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/framebuffer.h"
@@ -17,6 +18,10 @@ class TerminalOutput {
   virtual void Write(std::string_view bytes) = 0;
   virtual int Rows() const = 0;
   virtual int Columns() const = 0;
+  // Asks the terminal what it is (Primary Device Attributes, ESC [ c) and returns its
+  // report, "ESC [ ? 63 ; 4 ; ... c", or "" when it cannot be asked or gave none within
+  // timeoutMs. Keys typed meanwhile stay keys; the report is never taken for one.
+  virtual std::string AskDeviceAttributes(int /*timeoutMs*/) { return {}; }
 };
 
 class GraphicsView {

@@ -157,8 +157,21 @@ std::optional<TerminalPicture> ParseTerminalPicture(std::string_view name) {
   return std::nullopt;
 }
 
+bool ReportsSixel(std::string_view report) {
+  if (report.substr(0, 3) != "\x1b[?" || report.empty() || report.back() != 'c') return false;
+  std::string_view list = report.substr(3, report.size() - 4);
+  while (!list.empty()) {
+    const std::size_t semicolon = list.find(';');
+    if (list.substr(0, semicolon) == "4") return true;
+    if (semicolon == std::string_view::npos) break;
+    list.remove_prefix(semicolon + 1);
+  }
+  return false;
+}
+
 TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
-                                      const char* kittyWindowId) {
+                                      const char* kittyWindowId,
+                                      const std::function<std::string()>& askAttributes) {
   if (override != nullptr) {
     if (auto named = ParseTerminalPicture(override)) return *named;
   }
@@ -172,6 +185,8 @@ TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
        {"vt340", "vt382", "mlterm", "foot", "yaft", "contour", "wezterm"}) {
     if (name.substr(0, sixel.size()) == sixel) return TerminalPicture::kSixel;
   }
+  // Many a sixel terminal calls itself xterm: its device attributes tell.
+  if (askAttributes && ReportsSixel(askAttributes())) return TerminalPicture::kSixel;
   return TerminalPicture::kSymbols;
 }
 

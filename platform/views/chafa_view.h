@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +28,18 @@ enum class TerminalPicture {
 // "braille", "symbols", "sixel", "kitty"; anything else is nothing.
 std::optional<TerminalPicture> ParseTerminalPicture(std::string_view name);
 
+// True when a Primary Device Attributes report ("ESC [ ? 63 ; 1 ; 4 c") lists 4: sixel
+// graphics (as the VT340 and xterm -ti vt340 report).
+bool ReportsSixel(std::string_view report);
+
 // How this terminal shows pictures: `override` (DIPOLE_GRAPHICS) when it names one; kitty
 // inside kitty (KITTY_WINDOW_ID set, or TERM xterm-kitty); sixel for a TERM of a terminal
-// known for sixel (vt340, vt382, mlterm, foot, yaft, contour, wezterm); symbols otherwise.
-// Null pointers are unset variables.
+// known for sixel (vt340, vt382, mlterm, foot, yaft, contour, wezterm) or when the terminal's own
+// report, asked for only then, says so; symbols otherwise. Null pointers are unset
+// variables.
 TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
-                                      const char* kittyWindowId);
+                                      const char* kittyWindowId,
+                                      const std::function<std::string()>& askAttributes);
 
 // A caption or number of the picture placed on the character grid (0-based).
 struct PlacedText {

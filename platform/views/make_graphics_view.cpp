@@ -42,8 +42,11 @@ const views::SdlLibrary* StartSdl(const char* sdlLibrary) {
 
 // The picture in the terminal this process runs in.
 std::unique_ptr<GraphicsView> MakeTerminalView(TerminalOutput& terminal) {
+  // Every terminal of the VT100 line answers at once; a slow link gets half a second.
+  constexpr int kReportWaitMs = 500;
   const views::TerminalPicture mode = views::ChooseTerminalPicture(
-      std::getenv("DIPOLE_GRAPHICS"), std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"));
+      std::getenv("DIPOLE_GRAPHICS"), std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
+      [&terminal] { return terminal.AskDeviceAttributes(kReportWaitMs); });
   if (mode == views::TerminalPicture::kBraille)
     return std::make_unique<views::BrailleView>(terminal);
   return std::make_unique<views::ChafaView>(terminal, mode);

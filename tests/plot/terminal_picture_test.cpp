@@ -191,9 +191,32 @@ TEST(TerminalPictureChoice, OverrideThenKittyThenSixelTerminalsThenSymbols) {
       {"pictures", "vt340", nullptr, TerminalPicture::kSixel},  // unknown: detected as usual
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseTerminalPicture(c.override, c.term, c.kitty), c.expected)
+    int asked = 0;
+    const auto vt100 = [&asked] {
+      ++asked;
+      return std::string("\x1b[?1;2c");
+    };
+    EXPECT_EQ(ChooseTerminalPicture(c.override, c.term, c.kitty, vt100), c.expected)
         << (c.override ? c.override : "-") << " " << (c.term ? c.term : "-");
+    // Asked only when nothing else decides (and then it said: no sixel).
+    EXPECT_EQ(asked, c.expected == TerminalPicture::kSymbols && c.override == nullptr ? 1 : 0)
+        << (c.term ? c.term : "-");
   }
+  // xterm -ti vt340 calls itself xterm and reports sixel (4) among its attributes.
+  EXPECT_EQ(ChooseTerminalPicture(nullptr, "xterm", nullptr,
+                                  [] { return std::string("\x1b[?63;1;2;4;6;9;15;22c"); }),
+            TerminalPicture::kSixel);
+  EXPECT_EQ(ChooseTerminalPicture(nullptr, "xterm", nullptr, {}), TerminalPicture::kSymbols);
+}
+
+TEST(TerminalPictureChoice, SixelIsTheAttributeFourNotADigitFour) {
+  EXPECT_TRUE(ReportsSixel("\x1b[?4c"));
+  EXPECT_TRUE(ReportsSixel("\x1b[?62;4c"));
+  EXPECT_FALSE(ReportsSixel("\x1b[?64;1;2;6;9;15;18;21;22c"));  // 64, no 4
+  EXPECT_FALSE(ReportsSixel("\x1b[?1;2c"));
+  EXPECT_FALSE(ReportsSixel("\x1b[?14;24c"));
+  EXPECT_FALSE(ReportsSixel(""));
+  EXPECT_FALSE(ReportsSixel("\x1b[?4"));
 }
 
 // The sixel image's raster attributes ("Pan;Pad;Ph;Pv) give its size in pixels.
