@@ -15,6 +15,7 @@
 #include "chart/pattern_plot.h"
 #include "chart/smith_chart.h"
 #include "chart/swr_plot.h"
+#include "interchange/touchstone.h"
 #include "platform/cairo_canvas.h"
 
 namespace {
@@ -50,7 +51,8 @@ dipole::chart::SmithChartData Smith() {
   data.title = "Feed impedance";
   for (int k = 0; k <= 100; ++k) {
     double f = 13 + 0.02 * k;
-    data.trace.samples.push_back({f, dipole::chart::ReflectionCoefficient(Impedance(f), 50)});
+    data.trace.samples.push_back(
+        {f, dipole::interchange::ReflectionFromImpedance(Impedance(f), 50)});
   }
   return data;
 }

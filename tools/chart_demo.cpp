@@ -14,6 +14,7 @@
 #include "chart/pattern_plot.h"
 #include "chart/smith_chart.h"
 #include "chart/swr_plot.h"
+#include "interchange/touchstone.h"
 #include "platform/cairo_canvas.h"
 
 namespace {
@@ -32,8 +33,8 @@ dipole::chart::SmithTrace SmithSweep(const std::string& label, double resonanceM
   trace.label = label;
   for (int k = 0; k <= 100; ++k) {
     double f = 13.0 + 0.02 * k;
-    trace.samples.push_back(
-        {f, dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50)});
+    trace.samples.push_back({f, dipole::interchange::ReflectionFromImpedance(
+                                    DipoleImpedance(f, resonanceMHz, r0), 50)});
   }
   return trace;
 }
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     wide.series.frequencyMHz.push_back(f);
     wide.series.swr.push_back(Swr(WideImpedance(f)));
     wideSmith.trace.samples.push_back(
-        {f, dipole::chart::ReflectionCoefficient(WideImpedance(f), 50)});
+        {f, dipole::interchange::ReflectionFromImpedance(WideImpedance(f), 50)});
   }
   Write(folder / "chart_swr_wide.png", dipole::chart::kSwrPlotSize.width,
         dipole::chart::kSwrPlotSize.height,
