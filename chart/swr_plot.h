@@ -15,7 +15,9 @@ namespace dipole::chart {
 struct SwrSeries {
   std::string label;                 // in the legend when there are two series
   std::vector<double> frequencyMHz;  // ascending
-  std::vector<double> swr;           // one per frequency; >= 1, infinite or NaN is a gap
+  // One per frequency, from analysis::StandingWaveRatio (the program's one SWR formula);
+  // >= 1, and an infinite or NaN value is a gap in the curve.
+  std::vector<double> swr;
 };
 
 struct SwrPlotData {
