@@ -119,6 +119,7 @@ TEST_P(SweepEntryTest, RefusedEntryBeepsOnceAndShowsTheEntryAgain) {
   p.groundConductivity = 0.005L;
   p.relativePermittivity = 13;
   p.height = 10;
+  p.resultsDirectory = run.directory();
   EXPECT_EQ(RunSweep(run.memory.machine, c.kind, p), 0);
   EXPECT_TRUE(run.memory.input.Exhausted());
   EXPECT_EQ(run.memory.console.beeps(), 1);
@@ -173,6 +174,7 @@ TEST(SweepEntry, ShortLengthIsAcceptedWhereTheBoundIsOneTenThousandth) {
     p.groundConductivity = 0.005L;
     p.relativePermittivity = 13;
     p.height = 10;
+    p.resultsDirectory = run.directory();
     RunSweep(run.memory.machine, c.kind, p);
     EXPECT_EQ(run.memory.console.beeps(), 0);
     EXPECT_EQ(run.memory.console.snapshots().size(), 2u) << "entry taken once";

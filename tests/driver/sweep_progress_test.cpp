@@ -83,7 +83,7 @@ struct RecordedSweep {
                                             {dipole::testing::DataDir()}} {}
 
   std::map<int, std::map<int, std::string>> Sweep(SweepKind kind) {
-    SweepScreen screen(machine);
+    SweepScreen screen(machine, run.ResultsPath());
     ScreenRecorder rec(screen, run.memory.console);
     RunParameters p = LengthSweep();
     ComputeSweep(testing::ShippedRule(), kind, p, rec);
@@ -153,7 +153,7 @@ TEST(SweepProgress, FreeMemoryLineShowsTheMeterAfterEachPoint) {
 
 TEST(SweepProgress, ModeLimitIsNoticedOnRowThreeAndTheRowStillWritten) {
   ScriptedRun run;
-  SweepScreen screen(run.memory.machine);
+  SweepScreen screen(run.memory.machine, run.ResultsPath());
   RunParameters p = LengthSweep();
   screen.SweepStarting(SweepKind::ImpedanceVsLength, p, 3);
   SweepPointReport report;
