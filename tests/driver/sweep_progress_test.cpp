@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -124,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         EstimateCase{0, 1, " 1.67", " .85", " .02"}, EstimateCase{500, 500, " 0", " 0", " 0"},
         // The first point spans midnight: the estimate is negative and shown with its sign.
         EstimateCase{86399.5L, 30.5L, "-143948.33", "-73413.65", "-1439.48"}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index,
-                                       dipole::testing::NumberName(info.param.start) + " to " +
-                                           dipole::testing::NumberName(info.param.afterFirst));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.start) + " to " +
+                                           dipole::testing::NumberName(testCase.param.afterFirst));
     });
 
 TEST(SweepProgress, CompleteLineCountsThePointsDoneUpTo100) {
@@ -160,7 +161,7 @@ TEST(SweepProgress, ModeLimitIsNoticedOnRowThreeAndTheRowStillWritten) {
   report.result.retryLimitReached = true;
   report.result.input = {0.01L, -12.5L};
   report.row = {{9, 0.01L, -12.5L}, 3};
-  for (int16_t i : {1, 2}) {
+  for (int16_t i : std::initializer_list<int16_t>{1, 2}) {
     screen.PointStarting(i);
     report.index = i;
     screen.PointFinished(report);

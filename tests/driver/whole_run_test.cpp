@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Complete:   100 %              Z vs Height",
                 "Approximate time remaining:  0  min",
                 "kind5.dat"}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 TEST(WholeRun, KeyPressedBeforeTheTitleDoesNotPassIt) {
   ScriptedRun run;
