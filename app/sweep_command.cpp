@@ -30,9 +30,9 @@ const char kSweepUsage[] =
     "(with HDWRE.CFG or --config), --csv writes a table with the SWR against --z0 (50 ohm).\n"
     "Exit status: 0 done, 1 run-time error, 2 usage or refused entry, 3 plot warning.\n";
 
-int RunSweepCommand(const std::vector<std::string>& args) {
+int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const SweepRequest request = ParseSweepRequest(args);
-  const platform::DataDirectories directories = DefaultDataDirectories();
+  const platform::DataDirectories& directories = context.dataDirectories;
   // The files the run will read, read now so that a missing one stops it before any output.
   const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
@@ -49,7 +49,7 @@ int RunSweepCommand(const std::vector<std::string>& args) {
   }
   if (!request.graphFile) return driver::kExitDone;
   if (const auto warning =
-          WriteGraphPng(request.dataFile, request.configFile, *request.graphFile)) {
+          WriteGraphPng(request.dataFile, request.configFile, *request.graphFile, directories)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }
