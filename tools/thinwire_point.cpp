@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   }
   try {
     const thinwire::Solution s = thinwire::Solve(p);
-    std::printf("%.4f %.4f %d %d\n", s.impedance.real(), s.impedance.imag(), s.segments,
+    std::printf("%.6f %.6f %d %d\n", s.impedance.real(), s.impedance.imag(), s.segments,
                 s.converged ? 1 : 0);
     for (const std::string& w : s.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
   } catch (const std::exception& e) {
