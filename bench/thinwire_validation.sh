@@ -14,6 +14,9 @@
 # next count would exceed 801 or make the segments shorter than 8 radii, below which its
 # thin-wire kernel is not accurate (NEC-2 user's guide, Part III). The last change of each
 # is printed, so an unconverged answer shows. Target: |Z - Z_nec| <= 1 % |Z_nec| + 1 ohm.
+# The engine's own feed is a delta gap at a node; the column "same gap" solves again with a
+# uniform gap field as wide as nec2c's source segment (L / N_nec), which separates the gap
+# model from the rest where the two disagree.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -98,27 +101,32 @@ ours() {
 worst=0
 worst_case=""
 misses=0
+gap_misses=0
 row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
   local label=$1
   shift
   local len=$1 a=$2 h=$3 gn=$4 eps=${5:-} sig=${6:-}
-  local nr nx nn nchange tr tx tn tconv tchange
+  local nr nx nn nchange tr tx tn tconv tchange gr gx
   read -r nr nx nn nchange < <(nec_converged "$@")
-  if [ "$gn" = free ]; then
-    read -r tr tx tn tconv tchange < <(ours "$len" "$a")
-  else
-    read -r tr tx tn tconv tchange < <(ours "$len" "$a" "$h" reflection "$sig" "$eps")
-  fi
+  local where=()
+  [ "$gn" = free ] || where=("$h" reflection "$sig" "$eps")
+  read -r tr tx tn tconv tchange < <(ours "$len" "$a" "${where[@]}")
+  local gap
+  gap=$(awk -v l="$len" -v n="$nn" 'BEGIN {printf "%.9f", l / n}')
+  read -r gr gx _ _ < <("$point" $MHZ "$len" "$a" "${where[@]}" --gap "$gap" 2>/dev/null)
   local line
   line=$(awk -v label="$label" -v nr="$nr" -v nx="$nx" -v nn="$nn" -v nc="$nchange" \
-    -v tr="$tr" -v tx="$tx" -v tn="$tn" -v tc="$tchange" -v conv="$tconv" 'BEGIN {
+    -v tr="$tr" -v tx="$tx" -v tn="$tn" -v tc="$tchange" -v conv="$tconv" \
+    -v gr="$gr" -v gx="$gx" 'BEGIN {
       d = sqrt((tr - nr) ^ 2 + (tx - nx) ^ 2); t = 0.01 * sqrt(nr * nr + nx * nx) + 1
-      printf "| %s | %.2f %+.2fj | %d | %s | %.2f %+.2fj | %d%s | %s | %.2f | %.2f | %s | %.3f\n",
+      g = sqrt((gr - nr) ^ 2 + (gx - nx) ^ 2)
+      printf "| %s | %.2f %+.2fj | %d | %s | %.2f %+.2fj | %d%s | %s | %.2f | %.2f | %s | %.2f %+.2fj | %.2f %s | %.3f\n",
         label, nr, nx, nn, nc, tr, tx, tn, conv ? "" : " (not conv.)", tc, d, t,
-        d <= t ? "yes" : "**no**", d / t }')
+        d <= t ? "yes" : "**no**", gr, gx, g, g <= t ? "yes" : "**no**", d / t }')
   echo "${line% | *} |"
   local ratio=${line##* | }
   if awk -v r="$ratio" 'BEGIN {exit !(r > 1)}'; then misses=$((misses + 1)); fi
+  case $line in *"**no** | "*) gap_misses=$((gap_misses + 1)) ;; esac
   if awk -v r="$ratio" -v w="$worst" 'BEGIN {exit !(r > w)}'; then
     worst=$ratio
     worst_case=$label
@@ -127,8 +135,8 @@ row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
 
 echo "## Free space, $MHZ MHz (wavelength $LAMBDA m)"
 echo
-echo "| case | nec2c Z (ohm) | nec2c N | last change | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| case | nec2c Z (ohm) | nec2c N | last change | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for a in 0.0005 0.001 0.01 0.025; do
   row "20.3 m, radius $a m" 20.3 $a 0 free
 done
@@ -142,8 +150,8 @@ done
 echo
 echo "## Over ground (reflection-coefficient approximation, nec2c GN 0): 20.3 m, 1 mm, $MHZ MHz"
 echo
-echo "| case | nec2c Z (ohm) | nec2c N | last change | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| case | nec2c Z (ohm) | nec2c N | last change | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for g in "0.001 5" "0.005 13" "0.03 20"; do
   read -r sig eps <<<"$g"
   for hw in 0.05 0.1 0.25 0.5 1.0; do
@@ -153,6 +161,7 @@ for g in "0.001 5" "0.005 13" "0.03 20"; do
 done
 echo
 echo "Largest error relative to the target: $worst ($worst_case); points outside the target: $misses"
+echo "With nec2c's gap width: points outside the target: $gap_misses"
 
 # The sweep: 10.5 m, 1 cm, 13 to 15 MHz in 101 steps, 10 m over 0.005 S/m, 13; nec2c with
 # 51 segments, thinwire with 50 (the same segment length; its feed is a node).
@@ -188,6 +197,6 @@ if [ -x "$build/bench/thinwire_bench" ]; then
   echo
   echo "in process, and where one point's time goes (Google Benchmark, median of 5):"
   "$build/bench/thinwire_bench" --benchmark_filter='Sweep101/50|FillReflectionGround/50|Levinson/50' \
-    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
     awk '/_median/ {printf "  %-40s %s %s\n", $1, $2, $3}'
 fi

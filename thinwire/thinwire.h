@@ -46,10 +46,15 @@ struct Problem {
   Ground ground;
   double wireConductivity = std::numeric_limits<double>::infinity();  // S/m; inf = perfect
   int segments = 0;  // even, >= 2; 0 = double from a start until the impedance converges
+  // The feed: 0 is a delta gap at the centre node. A width w > 0 is a uniform field V/w
+  // over |x| < w/2, as NEC-2's source segment of length w, for comparing at equal gaps.
+  // Either way the sharp edges of the gap field hold a capacitance that grows slowly
+  // (as a ln(a/d)) once segments are shorter than the radius.
+  double gapM = 0;
 };
 
 struct Solution {
-  std::complex<double> impedance;  // ohm, at the centre feed, 1 V delta gap
+  std::complex<double> impedance;  // ohm, at the centre feed, 1 V across the gap
   int segments = 0;                // count used
   bool converged = false;          // automatic choice met its criterion (false for a fixed count)
   // The N + 1 node positions, m from the feed, -L/2 .. L/2, and the current at them for

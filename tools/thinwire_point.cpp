@@ -1,6 +1,6 @@
 // Impedances from the accurate engine, for bench/thinwire_validation.sh:
 //   thinwire_point FREQ_MHZ LENGTH_M RADIUS_M [HEIGHT_M GROUND [SIGMA EPS_R]]
-//                  [--segments N] [--sweep STOP_MHZ COUNT]
+//                  [--segments N] [--gap WIDTH_M] [--sweep STOP_MHZ COUNT]
 // GROUND is free, perfect or reflection. Prints "R X segments converged", one line per
 // frequency (a sweep from FREQ_MHZ to STOP_MHZ keeps one segment count, thinwire::SolveSweep).
 #include <cstdio>
@@ -15,10 +15,12 @@
 int main(int argc, char** argv) {
   std::string args[8];
   int count = 0, segments = 0, points = 1;
-  double stopMhz = 0;
+  double stopMhz = 0, gap = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--segments") == 0 && i + 1 < argc) {
       segments = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--gap") == 0 && i + 1 < argc) {
+      gap = std::atof(argv[++i]);
     } else if (std::strcmp(argv[i], "--sweep") == 0 && i + 2 < argc) {
       stopMhz = std::atof(argv[++i]);
       points = std::atoi(argv[++i]);
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   p.lengthM = std::atof(args[1].c_str());
   p.radiusM = std::atof(args[2].c_str());
   p.segments = segments;
+  p.gapM = gap;
   if (count >= 5) {
     p.heightM = std::atof(args[3].c_str());
     if (args[4] == "perfect") p.ground.kind = thinwire::GroundKind::kPerfect;
