@@ -126,7 +126,7 @@ row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
   echo "${line% | *} |"
   local ratio=${line##* | }
   if awk -v r="$ratio" 'BEGIN {exit !(r > 1)}'; then misses=$((misses + 1)); fi
-  case $line in *"**no** | "*) gap_misses=$((gap_misses + 1)) ;; esac
+  if [[ $line =~ \*\*no\*\*\ \|\ [0-9.]+$ ]]; then gap_misses=$((gap_misses + 1)); fi
   if awk -v r="$ratio" -v w="$worst" 'BEGIN {exit !(r > w)}'; then
     worst=$ratio
     worst_case=$label
