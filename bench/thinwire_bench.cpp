@@ -114,16 +114,20 @@ class ExponentReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.complexity_n <= 0) continue;
+      // Single runs, or the medians when repeated (which carry N only in their name).
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median) continue;
       const std::string name = r.run_name.function_name;
-      samples_[name].push_back(
-          {std::log(static_cast<double>(r.complexity_n)), std::log(r.GetAdjustedRealTime())});
+      if (name.rfind("BM_Sweep", 0) == 0 || r.run_name.args.empty()) continue;
+      const double n = std::stod(r.run_name.args);
+      samples_[name].push_back({std::log(n), std::log(r.GetAdjustedRealTime())});
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nGrowth exponent p in time ~ N^p (least squares over the sizes above):\n");
     for (const auto& [name, points] : samples_) {
+      if (points.size() < 3) continue;
       double sx = 0, sy = 0, sxx = 0, sxy = 0;
       for (const auto& [x, y] : points) {
         sx += x;
