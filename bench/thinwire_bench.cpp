@@ -2,6 +2,7 @@
 // from 12 to 800 segments, with the growth exponent fitted to each (least squares of
 // log time on log N), and a 101-point frequency sweep in process.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <complex>
@@ -111,6 +112,8 @@ BENCHMARK(BM_Sweep101)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond);
 // Prints every run as the console does and keeps the times, to fit the exponents.
 class ExponentReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal, so a script can read the figures.
+  ExponentReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {

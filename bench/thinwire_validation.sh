@@ -197,6 +197,6 @@ if [ -x "$build/bench/thinwire_bench" ]; then
   echo
   echo "in process, and where one point's time goes (Google Benchmark, median of 5):"
   "$build/bench/thinwire_bench" --benchmark_filter='Sweep101/50|FillReflectionGround/50|Levinson/50' \
-    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false 2>/dev/null |
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
     awk '/_median/ {printf "  %-40s %s %s\n", $1, $2, $3}'
 fi
