@@ -66,9 +66,11 @@ struct Solution {
   // I(x) = [I_i sin(k (x_{i+1} - x)) + I_{i+1} sin(k (x - x_i))] / sin(k d).
   std::vector<double> position;
   std::vector<std::complex<double>> current;
-  double inputPower = 0;              // W for 1 V peak
-  double lossPower = 0;               // W in the wire's resistance
-  double efficiency = 1;              // radiated (input - loss) over input
+  double inputPower = 0;  // W for 1 V peak
+  double lossPower = 0;   // W in the wire's resistance
+  // (input - loss) over input: the share that leaves the wire, radiated or, over a lossy
+  // ground, partly absorbed by it.
+  double efficiency = 1;
   std::vector<std::string> warnings;  // thick wire, short segments, too close to ground
   bool singular = false;  // the matrix could not be solved; the values above are not set
 };
