@@ -125,35 +125,45 @@ FarField::FarField(const WireCurrent& wire)
 }
 
 // N(u) = Int I(x) exp(j k u x) dx, u = sin(theta) cos(phi), in closed form per segment.
+// A segment's two weights depend only on its length, so a run of equal segments (an engine's
+// equal division; nec2c's segments between the half segments at the ends) costs a complex
+// multiply-add per node.
 Complex FarField::RadiationIntegral(double u) const {
   const double alpha = k_ * u;
   constexpr Complex kHalfOverJ{0, -0.5};  // 1 / 2j
   Complex sum = 0;
   // exp(j alpha a) carried from segment to segment: the nodes are contiguous.
   Complex startPhase = std::polar(1.0, alpha * segments_.front().start);
+  double weightsLength = -1;
+  Complex toStart, toEnd, advance;  // the weights of I_a and I_b, exp(j alpha d)
   for (const Segment& s : segments_) {
-    const double d = s.length;
-    const double halfAngle = alpha * d / 2;
-    const Complex half = std::polar(1.0, halfAngle);  // exp(j alpha d / 2)
-    if (interpolation_ == Interpolation::kSinusoidal) {
-      // I(t) = [I_a sin(k (d - t)) + I_b sin(k t)] / sin(k d), t = x - a; with
-      // E(q) = Int_0^d exp(j q t) dt = d exp(j q d/2) sinc(q d/2) the two integrals are
-      // Int sin(k t) e^{j alpha t} = [E(alpha + k) - E(alpha - k)] / 2j and
-      // Int sin(k (d - t)) e^{j alpha t} = [e^{jkd} E(alpha - k) - e^{-jkd} E(alpha + k)] / 2j.
-      const Complex plusPhase = half * s.halfPhase, minusPhase = half * std::conj(s.halfPhase);
-      const double yPlus = halfAngle + k_ * d / 2, yMinus = halfAngle - k_ * d / 2;
-      const Complex ePlus = d * plusPhase * Sinc(yPlus, plusPhase.imag());
-      const Complex eMinus = d * minusPhase * Sinc(yMinus, minusPhase.imag());
-      const Complex expJkd = s.halfPhase * s.halfPhase;
-      const Complex toStart = (expJkd * eMinus - std::conj(expJkd) * ePlus) * kHalfOverJ;
-      const Complex toEnd = (ePlus - eMinus) * kHalfOverJ;
-      sum += startPhase * (s.currentStart * toStart + s.currentEnd * toEnd) * s.inverseSinKd;
-    } else {
-      const Complex flat = d * half * Sinc(halfAngle, half.imag());
-      const Complex ramp = d * RampIntegral(alpha * d, half * half);
-      sum += startPhase * (s.currentStart * flat + (s.currentEnd - s.currentStart) * ramp);
+    if (!(std::abs(s.length - weightsLength) <= 1e-12 * s.length)) {
+      weightsLength = s.length;
+      const double d = s.length;
+      const double halfAngle = alpha * d / 2;
+      const Complex half = std::polar(1.0, halfAngle);  // exp(j alpha d / 2)
+      advance = half * half;
+      if (interpolation_ == Interpolation::kSinusoidal) {
+        // I(t) = [I_a sin(k (d - t)) + I_b sin(k t)] / sin(k d), t = x - a; with
+        // E(q) = Int_0^d exp(j q t) dt = d exp(j q d/2) sinc(q d/2) the two integrals are
+        // Int sin(k t) e^{j alpha t} = [E(alpha + k) - E(alpha - k)] / 2j and
+        // Int sin(k (d - t)) e^{j alpha t} = [e^{jkd} E(alpha - k) - e^{-jkd} E(alpha + k)] / 2j.
+        const Complex plusPhase = half * s.halfPhase, minusPhase = half * std::conj(s.halfPhase);
+        const double yPlus = halfAngle + k_ * d / 2, yMinus = halfAngle - k_ * d / 2;
+        const Complex ePlus = d * plusPhase * Sinc(yPlus, plusPhase.imag());
+        const Complex eMinus = d * minusPhase * Sinc(yMinus, minusPhase.imag());
+        const Complex expJkd = s.halfPhase * s.halfPhase;
+        toStart = (expJkd * eMinus - std::conj(expJkd) * ePlus) * kHalfOverJ * s.inverseSinKd;
+        toEnd = (ePlus - eMinus) * kHalfOverJ * s.inverseSinKd;
+      } else {
+        const Complex flat = d * half * Sinc(halfAngle, half.imag());
+        const Complex ramp = d * RampIntegral(alpha * d, advance);
+        toStart = flat - ramp;
+        toEnd = ramp;
+      }
     }
-    startPhase *= half * half;
+    sum += startPhase * (s.currentStart * toStart + s.currentEnd * toEnd);
+    startPhase *= advance;
   }
   return sum;
 }

@@ -44,8 +44,10 @@ double MutualResistance(double d) {
   return kEta / (4 * kPi) * (2 * Ci(kK * d) - Ci(kK * (r + l)) - Ci(kK * (r - l)));
 }
 
-// A half wave with I0 cos(k x), sampled at n nodes, input power 1/2 I0^2 R.
-WireCurrent HalfWave(int nodes, Interpolation interpolation, Ground ground, double height) {
+// A half wave with I0 cos(k x), sampled at n nodes (equally spaced, or crowded towards one
+// end), input power 1/2 I0^2 R.
+WireCurrent HalfWave(int nodes, Interpolation interpolation, Ground ground, double height,
+                     bool uneven = false) {
   WireCurrent wire;
   wire.frequencyHz = kFrequency;
   wire.heightM = height;
@@ -53,7 +55,8 @@ WireCurrent HalfWave(int nodes, Interpolation interpolation, Ground ground, doub
   wire.interpolation = interpolation;
   const double l = kWavelength / 2;
   for (int i = 0; i < nodes; ++i) {
-    const double x = -l / 2 + l * i / (nodes - 1);
+    const double t = static_cast<double>(i) / (nodes - 1);
+    const double x = -l / 2 + l * (uneven ? t * t : t);
     wire.position.push_back(x);
     wire.current.push_back(std::cos(kK * x));
   }
@@ -105,11 +108,13 @@ TEST(HalfWave, FreeSpacePeakIs2Point15DbiAndAverageGainIsZero) {
     int nodes;
     Interpolation interpolation;
     double tolerance;
+    bool uneven = false;
   };
   for (Case c :
        {Case{5, Interpolation::kSinusoidal, 1e-6}, Case{41, Interpolation::kSinusoidal, 1e-6},
-        Case{201, Interpolation::kLinear, 1e-3}}) {
-    const Pattern p = Compute(HalfWave(c.nodes, c.interpolation, {}, 0));
+        Case{41, Interpolation::kSinusoidal, 1e-6, true}, Case{201, Interpolation::kLinear, 1e-3},
+        Case{401, Interpolation::kLinear, 1e-3, true}}) {
+    const Pattern p = Compute(HalfWave(c.nodes, c.interpolation, {}, 0, c.uneven));
     EXPECT_NEAR(p.maxGainDbi, exact, c.tolerance) << c.nodes;
     EXPECT_NEAR(p.maxGainDbi, 2.15, 0.005);
     EXPECT_NEAR(p.averageGainDb, 0, std::max(c.tolerance, 1e-4)) << c.nodes;
@@ -122,7 +127,8 @@ TEST(HalfWave, FreeSpacePeakIs2Point15DbiAndAverageGainIsZero) {
 }
 
 TEST(HalfWave, FreeSpaceAzimuthCutIsTheHalfWavePattern) {
-  const WireCurrent wire = HalfWave(11, Interpolation::kSinusoidal, {}, 0);
+  // Uneven nodes: each segment's own weights, no run of equal ones to share them.
+  const WireCurrent wire = HalfWave(21, Interpolation::kSinusoidal, {}, 0, true);
   const Pattern p = Compute(wire, {.stepDeg = 5});
   for (const CutPoint& a : p.azimuth) {
     const double c = std::cos(a.deg * kDeg), s = std::sin(a.deg * kDeg);
