@@ -117,7 +117,7 @@ TEST(HalfWave, FreeSpacePeakIs2Point15DbiAndAverageGainIsZero) {
     const Pattern p = Compute(HalfWave(c.nodes, c.interpolation, {}, 0, c.uneven));
     EXPECT_NEAR(p.maxGainDbi, exact, c.tolerance) << c.nodes;
     EXPECT_NEAR(p.maxGainDbi, 2.15, 0.005);
-    EXPECT_NEAR(p.averageGainDb, 0, std::max(c.tolerance, 1e-4)) << c.nodes;
+    EXPECT_NEAR(p.averageGainDb, 0, c.tolerance) << c.nodes;
     // Omnidirectional broadside, nothing off the ends.
     for (const CutPoint& e : p.elevation) EXPECT_NEAR(e.gainDbi, exact, c.tolerance);
     EXPECT_EQ(p.azimuth[0].gainDbi, kNullDbi);
