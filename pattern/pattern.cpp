@@ -263,6 +263,51 @@ int SampleCount(double range, double step) {
 
 }  // namespace
 
+MainLobe FarField::FindMainLobe() const {
+  const auto broadside = [this](double e) { return Broadside(e * kDeg); };
+  MainLobe lobe;
+  double peak = broadside(0);
+  if (ground_.kind != GroundKind::kFreeSpace) {
+    // Searched on a grid finer than the lobes (their spacing near the horizon is about
+    // lambda / 2h), then refined: independent of any printed cut's step.
+    double searchStep = 0.25;
+    if (height_ > 0) searchStep = std::min(searchStep, (2 * kPi / k_) / (8 * height_) / kDeg);
+    const int half = static_cast<int>(std::ceil(90 / searchStep));
+    const double s = 90.0 / half;
+    std::vector<double> grid;
+    for (int j = 0; j <= 2 * half; ++j) grid.push_back(broadside(j * s));
+    const auto at = [&grid](int j) { return grid[static_cast<std::size_t>(j)]; };
+    int best = 0;
+    for (int j = 1; j <= half; ++j)
+      if (at(j) > at(best)) best = j;
+    lobe.takeoffDeg = GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
+    peak = broadside(lobe.takeoffDeg);
+    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
+    if (at(best) > peak) {
+      lobe.takeoffDeg = best * s;
+      peak = at(best);
+    }
+    const double level = peak * std::pow(10.0, -0.3);
+    // Walk the grid away from the peak to the first point below -3 dB, then bisect.
+    for (int j = best; j >= 0; --j) {
+      const double e = j * s;
+      if (e < lobe.takeoffDeg && at(j) < level) {
+        lobe.beamwidth.lowDeg = Crossing(broadside, level, std::min(lobe.takeoffDeg, e + s), e);
+        break;
+      }
+    }
+    for (int j = best; j <= 2 * half; ++j) {
+      const double e = j * s;
+      if (e > lobe.takeoffDeg && at(j) < level) {
+        lobe.beamwidth.highDeg = Crossing(broadside, level, std::max(lobe.takeoffDeg, e - s), e);
+        break;
+      }
+    }
+  }
+  lobe.maxGainDbi = ToDbi(peak);
+  return lobe;
+}
+
 Pattern Compute(const WireCurrent& wire, const Options& options) {
   if (!(options.stepDeg >= kMinStepDeg && options.stepDeg <= 90))
     throw std::invalid_argument("pattern: the step must be in [0.01, 90] degrees");
@@ -274,47 +319,10 @@ Pattern Compute(const WireCurrent& wire, const Options& options) {
   for (int i = 0; i <= SampleCount(180, step); ++i)
     result.elevation.push_back({i * step, ToDbi(broadside(i * step))});
 
-  double peak = broadside(0);
-  if (wire.ground.kind != GroundKind::kFreeSpace) {
-    // The peak and the -3 dB points are searched on a grid finer than the lobes (whose
-    // spacing near the horizon is about lambda / 2h), whatever the user's step, then refined.
-    const double wavelength = 2 * kPi / (2 * kPi * wire.frequencyHz / 299792458.0);
-    double searchStep = std::min(step, 0.25);
-    if (wire.heightM > 0) searchStep = std::min(searchStep, wavelength / (8 * wire.heightM) / kDeg);
-    const int half = static_cast<int>(std::ceil(90 / searchStep));
-    const double s = 90.0 / half;
-    std::vector<double> grid;
-    for (int j = 0; j <= 2 * half; ++j) grid.push_back(broadside(j * s));
-    int best = 0;
-    for (int j = 1; j <= half; ++j)
-      if (grid[static_cast<std::size_t>(j)] > grid[static_cast<std::size_t>(best)]) best = j;
-    result.takeoffDeg =
-        GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
-    peak = broadside(result.takeoffDeg);
-    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
-    if (grid[static_cast<std::size_t>(best)] > peak) {
-      result.takeoffDeg = best * s;
-      peak = grid[static_cast<std::size_t>(best)];
-    }
-    const double level = peak * std::pow(10.0, -0.3);
-    // Walk the grid away from the peak to the first point below -3 dB, then bisect.
-    for (int j = best; j >= 0; --j) {
-      const double e = j * s;
-      if (e < result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
-        result.beamwidth.lowDeg = Crossing(broadside, level, std::min(result.takeoffDeg, e + s), e);
-        break;
-      }
-    }
-    for (int j = best; j <= 2 * half; ++j) {
-      const double e = j * s;
-      if (e > result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
-        result.beamwidth.highDeg =
-            Crossing(broadside, level, std::max(result.takeoffDeg, e - s), e);
-        break;
-      }
-    }
-  }
-  result.maxGainDbi = ToDbi(peak);
+  const MainLobe lobe = field.FindMainLobe();
+  result.maxGainDbi = lobe.maxGainDbi;
+  result.takeoffDeg = lobe.takeoffDeg;
+  result.beamwidth = lobe.beamwidth;
 
   const double takeoffTheta = (90 - result.takeoffDeg) * kDeg;
   for (int i = 0; i * step < 360 - 1e-9; ++i) {

@@ -306,7 +306,7 @@ TEST(Cuts, CoarseStepFindsTheSamePeakAndBeamwidth) {
   EXPECT_LT(fine.takeoffDeg, 10);
   for (double step : {1.0, 5.16, 9.0, 30.0}) {
     const Pattern coarse = Compute(wire, {.stepDeg = step});
-    EXPECT_NEAR(coarse.takeoffDeg, fine.takeoffDeg, 1e-5) << step;
+    EXPECT_NEAR(coarse.takeoffDeg, fine.takeoffDeg, 1e-9) << step;
     EXPECT_NEAR(coarse.maxGainDbi, fine.maxGainDbi, 1e-9) << step;
     ASSERT_TRUE(coarse.beamwidth.lowDeg && coarse.beamwidth.highDeg);
     EXPECT_NEAR(*coarse.beamwidth.lowDeg, *fine.beamwidth.lowDeg, 1e-6) << step;
