@@ -122,6 +122,19 @@ FarField::FarField(const WireCurrent& wire)
   // G = 4 pi r^2 S / P_in with E = -j w mu0 exp(-j k r) / (4 pi r) N_perp and S = |E|^2/(2 eta)
   gainScale_ = k_ * k_ * kFreeSpaceImpedance / (8 * kPi * wire.inputPowerW);
   broadsideIntegral_ = RadiationIntegral(0);
+  // N(u) = exp(j k u c) M(u) about the wire's centre c, M entire of exponential type k L / 2:
+  // Chebyshev interpolation in u on [-1, 1] with k L / 2 + 24 points is exact to rounding
+  // (the error falls like (e k L / 4 n)^n). Worth it once the wire has many more nodes.
+  centre_ = (wire.position.front() + wire.position.back()) / 2;
+  const int points = 24 + static_cast<int>(std::ceil(k_ * lengthM_ / 2));
+  if (segments_.size() > 4 * static_cast<std::size_t>(points)) {
+    for (int j = 0; j < points; ++j) {
+      const double angle = kPi * (j + 0.5) / points;
+      const double u = std::cos(angle);
+      chebyshev_.push_back({u, (j % 2 ? -1.0 : 1.0) * std::sin(angle),
+                            RadiationIntegral(u) * std::polar(1.0, -k_ * u * centre_)});
+    }
+  }
 }
 
 // N(u) = Int I(x) exp(j k u x) dx, u = sin(theta) cos(phi), in closed form per segment.
@@ -185,10 +198,25 @@ FarField::GroundFactors FarField::GroundFactorsAt(double thetaRad) const {
   return {direct - rv * std::conj(direct), direct + rh * std::conj(direct)};
 }
 
+// Barycentric interpolation through Chebyshev points of the first kind (Berrut & Trefethen,
+// SIAM Review 46, 2004, eq. 5.3), else the direct integral.
+Complex FarField::InterpolatedIntegral(double u) const {
+  if (chebyshev_.empty()) return RadiationIntegral(u);
+  Complex numerator = 0;
+  double denominator = 0;
+  for (const ChebyshevPoint& p : chebyshev_) {
+    if (u == p.u) return p.value * std::polar(1.0, k_ * u * centre_);
+    const double w = p.weight / (u - p.u);
+    numerator += w * p.value;
+    denominator += w;
+  }
+  return numerator / denominator * std::polar(1.0, k_ * u * centre_);
+}
+
 Gain FarField::At(double thetaRad, double phiRad) const {
   const GroundFactors g = GroundFactorsAt(thetaRad);
   const double cosPhi = std::cos(phiRad), sinPhi = std::sin(phiRad);
-  const Complex n = RadiationIntegral(std::sin(thetaRad) * cosPhi);
+  const Complex n = InterpolatedIntegral(std::sin(thetaRad) * cosPhi);
   const Complex eTheta = std::cos(thetaRad) * cosPhi * n * g.vertical;  // x-hat . theta-hat
   const Complex ePhi = -sinPhi * n * g.horizontal;                      // x-hat . phi-hat
   return {gainScale_ * std::norm(eTheta), gainScale_ * std::norm(ePhi)};

@@ -96,6 +96,7 @@ class FarField {
 
  private:
   std::complex<double> RadiationIntegral(double u) const;
+  std::complex<double> InterpolatedIntegral(double u) const;
   struct GroundFactors {
     std::complex<double> vertical, horizontal;  // of E(theta) and E(phi): direct + reflected
   };
@@ -113,6 +114,12 @@ class FarField {
   std::complex<double> epsC_;  // complex permittivity of the half space
   double k_, height_, gainScale_, lengthM_;
   std::complex<double> broadsideIntegral_;  // N(0)
+  struct ChebyshevPoint {
+    double u, weight;
+    std::complex<double> value;  // N(u) exp(-j k u centre)
+  };
+  std::vector<ChebyshevPoint> chebyshev_;  // empty: few nodes, integrate directly
+  double centre_ = 0;
 };
 
 struct CutPoint {

@@ -139,6 +139,41 @@ TEST(HalfWave, FreeSpaceAzimuthCutIsTheHalfWavePattern) {
   }
 }
 
+// A centre-fed standing wave I0 sin(k (L/2 - |x|)) on a long wire radiates
+// eta I0^2 [cos(k L u / 2) - cos(k L / 2)]^2 / (2 pi P (1 - u^2)), u the cosine from the wire.
+// Few nodes take the direct integral; many, the Chebyshev interpolation of it.
+TEST(LongWire, StandingWavePatternThroughBothIntegralPaths) {
+  struct Case {
+    double lengthWavelengths;
+    int nodes;                     // odd: a node at the feed, where the current has its kink
+    double offsetWavelengths = 0;  // the wire moved along its axis: the same |N|
+  };
+  for (Case c : {Case{1.0, 41}, Case{3.0, 121}, Case{3.0, 2001}, Case{1.5, 1001, 0.37},
+                 Case{1.5, 41, -0.37}}) {
+    WireCurrent wire;
+    wire.frequencyHz = kFrequency;
+    wire.inputPowerW = 1;
+    const double l = c.lengthWavelengths * kWavelength;
+    for (int i = 0; i < c.nodes; ++i) {
+      const double x = -l / 2 + l * i / (c.nodes - 1);
+      wire.position.push_back(x + c.offsetWavelengths * kWavelength);
+      wire.current.push_back(Complex(0.6, 0.8) * std::sin(kK * (l / 2 - std::abs(x))));
+    }
+    const FarField field(wire);
+    double peak = 0;
+    for (double theta = 1; theta < 180; theta += 7)
+      for (double phi = 0; phi < 360; phi += 11) {
+        const double u = std::sin(theta * kDeg) * std::cos(phi * kDeg);
+        const double f = std::cos(kK * l * u / 2) - std::cos(kK * l / 2);
+        const double expected = kEta * f * f / (2 * kPi * (1 - u * u));
+        peak = std::max(peak, expected);
+        const double got = field.At(theta * kDeg, phi * kDeg).Total();
+        EXPECT_NEAR(got, expected, 1e-9 * peak + 1e-7 * expected)
+            << c.lengthWavelengths << " " << c.nodes << " " << theta << " " << phi;
+      }
+  }
+}
+
 struct ImageCase {
   double heightWavelengths;
   double takeoffDeg;
