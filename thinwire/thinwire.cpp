@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ground/sommerfeld.h"
 #include "thinwire/galerkin.h"
 #include "thinwire/toeplitz.h"
 
@@ -109,6 +110,12 @@ void AddWarnings(const Problem& p, Solution& s) {
                  "doubtful below about 10",
                  p.heightM / p.radiusM));
     }
+    if (p.ground.kind == GroundKind::kSommerfeld && p.heightM < 0.01 * lambda) {
+      s.warnings.push_back(
+          Format("very low: %.3g wavelengths; the Sommerfeld ground is checked against nec2c "
+                 "down to 0.01 only",
+                 p.heightM / lambda));
+    }
     if (p.ground.kind == GroundKind::kReflection && p.heightM < 0.1 * lambda) {
       s.warnings.push_back(
           Format("the reflection-coefficient ground is a rough approximation this low (%.3g "
@@ -181,7 +188,17 @@ std::string ProblemError(const Problem& p) {
 
 Solution Solve(const Problem& p) {
   if (p.ground.kind == GroundKind::kSommerfeld) {
-    throw std::invalid_argument("the Sommerfeld ground is not built into this engine yet");
+    if (std::string e = ProblemError(p); !e.empty()) throw std::invalid_argument(e);
+    // One table per frequency, ground and height serves every count of the doubling; the
+    // fill asks for offsets up to the length at the ring's mean radius.
+    const ground::SommerfeldKernel kernel(p.frequencyHz, p.ground.halfSpace, p.heightM);
+    const ground::SommerfeldTable table(
+        kernel, std::sqrt(p.lengthM * p.lengthM + 2 * p.radiusM * p.radiusM));
+    const ReflectedKernel reflected = [&table](double rho) {
+      const ground::ReflectedPotentials r = table.At(rho);
+      return ReflectedPotentials{r.vector, r.scalar};
+    };
+    return SolveChecked(p, &reflected);
   }
   return SolveChecked(p, nullptr);
 }

@@ -80,7 +80,8 @@ using ReflectedKernel = std::function<ReflectedPotentials(double rho)>;
 std::string ProblemError(const Problem&);
 
 // Throws std::invalid_argument with ProblemError's text for an unsolvable problem.
-// GroundKind::kSommerfeld needs ground/sommerfeld.h; until it is built in, use the overload.
+// GroundKind::kSommerfeld tabulates ground/sommerfeld.h's kernels once for the call (one
+// table serves every segment count of the doubling).
 Solution Solve(const Problem&);
 // Any ground kind with the reflected kernels given: the matrix gains
 //   Z_mn^r = (j w mu0 / 4 pi) Int Int f_m f_n vector + (1 / (j w eps0 4 pi)) Int Int f_m' f_n'

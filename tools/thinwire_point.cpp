@@ -1,6 +1,6 @@
 // One impedance from the accurate engine, for bench/thinwire_validation.sh:
 //   thinwire_point FREQ_MHZ LENGTH_M RADIUS_M [HEIGHT_M GROUND [SIGMA EPS_R]] [--segments N]
-// GROUND is free, perfect or reflection. Prints "R X segments converged".
+// GROUND is free, perfect, reflection or sommerfeld. Prints "R X segments converged".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   if (count >= 5) {
     p.heightM = std::atof(args[3].c_str());
     if (args[4] == "perfect") p.ground.kind = thinwire::GroundKind::kPerfect;
-    if (args[4] == "reflection") {
-      p.ground.kind = thinwire::GroundKind::kReflection;
+    if (args[4] == "reflection" || args[4] == "sommerfeld") {
+      p.ground.kind = args[4] == "reflection" ? thinwire::GroundKind::kReflection
+                                              : thinwire::GroundKind::kSommerfeld;
       if (count < 7) return 2;
       p.ground.halfSpace = {std::atof(args[5].c_str()), std::atof(args[6].c_str())};
     }

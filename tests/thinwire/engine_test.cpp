@@ -317,7 +317,7 @@ TEST(ProblemError, RefusesWhatCannotBeSolved) {
   fine.ground.kind = GroundKind::kSommerfeld;
   fine.heightM = 10;
   fine.ground.halfSpace = {0.005, 13};
-  EXPECT_THROW(Solve(fine), std::invalid_argument);  // no kernels given
+  EXPECT_TRUE(Solve(fine).converged);  // the built-in Sommerfeld table
 }
 
 TEST(Sweep, KeepsOneSegmentCountChosenAtTheHighestFrequency) {
