@@ -147,9 +147,10 @@ run_case() {  # label, height in wavelengths, GE flag, GN card, tool ground word
   worst_cut=$(awk -v a="$worst_cut" -v d="$worst" 'BEGIN {print (d > a ? d : a)}')
 }
 
-# The same wire solved by our own engine (thinwire, its automatic segment count, its
-# reflection-coefficient ground) and radiated by the pattern library, against nec2c run with
-# the same ground model (GN 0 for the half spaces), and against nec2c's Sommerfeld run above.
+# The same wire solved by our own engine (thinwire, its automatic segment count, with its
+# reflection-coefficient and its Sommerfeld ground) and radiated by the pattern library,
+# against nec2c run with the same ground model (GN 0, GN 2), and against nec2c's Sommerfeld
+# run above.
 thinwire_tool=$build/thinwire_pattern
 tw_rows=()
 tw_fail=0
@@ -188,7 +189,8 @@ for g in "0.005 13" "0.03 20"; do
   read -r sigma eps <<<"$g"
   for hw in 0.1 0.25 0.5 1 2; do
     run_case "${sigma}/${eps}" "$hw" 1 "GN 2 0 0 0 $eps $sigma" "half-space $sigma $eps"
-    tw_case "${sigma}/${eps}" "$hw" 1 "GN 0 0 0 0 $eps $sigma" "reflection $sigma $eps"
+    tw_case "${sigma}/${eps} GN0" "$hw" 1 "GN 0 0 0 0 $eps $sigma" "reflection $sigma $eps"
+    tw_case "${sigma}/${eps} GN2" "$hw" 1 "GN 2 0 0 0 $eps $sigma" "sommerfeld $sigma $eps"
   done
 done
 echo
@@ -199,7 +201,8 @@ echo " ring30 = the same round the azimuth at 30 deg elevation, phi 0 .. 90 in 5
 if [ ${#tw_rows[@]} -gt 0 ]; then
   echo
   echo "Our engine's currents (thinwire) radiated by the library, against nec2c with the same ground model"
-  echo "(GN 0 reflection coefficients for the half spaces; vs_GN2 = max_diff against nec2c's Sommerfeld run):"
+  echo "(GN0 rows: reflection coefficients in both; GN2 rows: Sommerfeld in both; vs_GN2 = max_diff"
+  echo " against nec2c's Sommerfeld run):"
   printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %8s | %s | %s\n' \
     ground h/lambda nec_peak tw_peak dpeak nec_to tw_to dto max_diff at_el vs_GN2 "nec_R nec_X" \
     "tw_segments tw_R tw_X"
