@@ -124,10 +124,10 @@ FarField::FarField(const WireCurrent& wire)
   broadsideIntegral_ = RadiationIntegral(0);
   // N(u) = exp(j k u c) M(u) about the wire's centre c, M entire of exponential type k L / 2:
   // Chebyshev interpolation in u on [-1, 1] with k L / 2 + 24 points is exact to rounding
-  // (the error falls like (e k L / 4 n)^n). Worth it once the wire has many more nodes.
+  // (the error falls like (e k L / 4 n)^n). Worth it once the wire has more nodes than that.
   centre_ = (wire.position.front() + wire.position.back()) / 2;
   const int points = 24 + static_cast<int>(std::ceil(k_ * lengthM_ / 2));
-  if (segments_.size() > 4 * static_cast<std::size_t>(points)) {
+  if (segments_.size() > static_cast<std::size_t>(points)) {
     for (int j = 0; j < points; ++j) {
       const double angle = kPi * (j + 0.5) / points;
       const double u = std::cos(angle);

@@ -148,8 +148,9 @@ TEST(LongWire, StandingWavePatternThroughBothIntegralPaths) {
     int nodes;                     // odd: a node at the feed, where the current has its kink
     double offsetWavelengths = 0;  // the wire moved along its axis: the same |N|
   };
-  for (Case c : {Case{1.0, 41}, Case{3.0, 121}, Case{3.0, 2001}, Case{1.5, 1001, 0.37},
-                 Case{1.5, 41, -0.37}}) {
+  // Up to k L / 2 + 24 segments the integral is direct, beyond it interpolated.
+  for (Case c : {Case{1.0, 21}, Case{3.0, 33}, Case{3.0, 2001}, Case{1.5, 1001, 0.37},
+                 Case{1.5, 25, -0.37}}) {
     WireCurrent wire;
     wire.frequencyHz = kFrequency;
     wire.inputPowerW = 1;
