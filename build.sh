@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 here=$(pwd)
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          libsdl2-dev libchafa-dev tmux xvfb xdotool x11-apps)
+          libsdl2-dev libcairo2-dev libchafa-dev python3 tmux xvfb xdotool x11-apps)
 # Only the tests need these: a second reader of the Touchstone files (scikit-rf), a sixel
 # terminal (xterm as a VT340).
 test_packages=(python3-scikit-rf xterm)

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <optional>
 
-#include "app/batch_machine.h"
 #include "app/graph_output.h"
 #include "app/options.h"
+#include "driver/exit_codes.h"
 #include "driver/results_file.h"
 
 namespace dipole::app {
@@ -26,12 +26,11 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   if (png.empty() || data.empty() || (config && config->empty())) {
     throw UsageError("a path must not be empty");
   }
-  BatchMachine batch;
-  if (const auto warning = WriteGraphPng(batch.machine, data, config, png)) {
+  if (const auto warning = WriteGraphPng(data, config, png)) {
     std::cerr << "dipole plot: " << *warning << "\n";
-    return kExitPlotWarning;
+    return driver::kExitPlotWarning;
   }
-  return 0;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

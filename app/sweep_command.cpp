@@ -2,13 +2,16 @@
 
 #include <iostream>
 
-#include "app/batch_machine.h"
+#include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
+#include "driver/exit_codes.h"
 #include "driver/sweep_runner.h"
 #include "platform/data_files.h"
 #include "plot/display_config.h"
+#include "plot/graph.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::app {
 
@@ -29,28 +32,28 @@ const char kSweepUsage[] =
 
 int RunSweepCommand(const std::vector<std::string>& args) {
   const SweepRequest request = ParseSweepRequest(args);
-  BatchMachine batch;
-  // The files the run will read, found now so that a missing one stops it before any output.
-  platform::LocateDataFile(batch.machine, "GAUSS32.DAT");
+  const platform::DataDirectories directories = DefaultDataDirectories();
+  // The files the run will read, read now so that a missing one stops it before any output.
+  const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
     plot::ReadDisplayConfig(request.configFile
                                 ? *request.configFile
-                                : platform::LocateDataFile(batch.machine, "HDWRE.CFG"));
+                                : platform::LocateDataFile(directories, plot::kDisplayConfigName));
   }
 
   driver::RunParameters parameters = request.parameters;
   SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);
-  driver::ComputeSweep(batch.machine, request.kind, parameters, outputs);
+  driver::ComputeSweep(rule, request.kind, parameters, outputs);
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
-  if (!request.graphFile) return 0;
+  if (!request.graphFile) return driver::kExitDone;
   if (const auto warning =
-          WriteGraphPng(batch.machine, request.dataFile, request.configFile, *request.graphFile)) {
+          WriteGraphPng(request.dataFile, request.configFile, *request.graphFile)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
-    return kExitPlotWarning;
+    return driver::kExitPlotWarning;
   }
-  return 0;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

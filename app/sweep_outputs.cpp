@@ -24,7 +24,7 @@ void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParame
 }
 
 void SweepOutputs::PointFinished(const driver::SweepPointReport& report) {
-  if (report.result.retryLimitReached && limitPoints_++ == 0) firstLimitPoint_ = report.index;
+  limit_.Note(report);
   driver::WriteResultsRow(*data_, kind_, report.row);
   if (csv_) csv_->WriteLine(CsvRow(report, z0_));
   progress_.Show(report.index);
@@ -37,8 +37,8 @@ void SweepOutputs::SweepFinished() {
 }
 
 std::string SweepOutputs::ModeLimitNotice() const {
-  if (limitPoints_ == 0) return {};
-  return driver::ModeLimitText(firstLimitPoint_, limitPoints_);
+  if (limit_.points() == 0) return {};
+  return driver::ModeLimitText(limit_);
 }
 
 }  // namespace dipole::app

@@ -40,8 +40,7 @@ class SweepOutputs : public driver::SweepObserver {
   std::unique_ptr<platform::TextOutputFile> data_;
   std::unique_ptr<platform::TextOutputFile> csv_;
   ProgressBar progress_{"dipole sweep", driver::kSweepPoints};
-  int16_t firstLimitPoint_ = 0;
-  int limitPoints_ = 0;
+  driver::ModeLimitCount limit_;
 };
 
 }  // namespace dipole::app

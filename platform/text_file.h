@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/real.h"
 
@@ -15,6 +16,9 @@ class TextInputFile {
  public:
   // Missing or unreadable: RunTimeError kFileNotFound / kPathFileAccessError naming the path.
   explicit TextInputFile(std::filesystem::path path);
+  // The same reading over `bytes` already in memory (kept alive by the caller); `name`
+  // stands for the file in messages.
+  TextInputFile(std::string_view bytes, std::filesystem::path name);
   ~TextInputFile();
   TextInputFile(const TextInputFile&) = delete;
   TextInputFile& operator=(const TextInputFile&) = delete;

@@ -21,10 +21,9 @@ namespace {
 Framebuffer FrequencySweepGraph() {
   platform::MemoryMachine m;
   plot::PlotSources sources;
-  sources.dataFile = dipole::testing::FixtureDir() / "plot" / "frequency_sweep.dat";
+  sources.data = plot::DataSource{dipole::testing::FixtureDir() / "plot" / "frequency_sweep.dat"};
   sources.configFile = dipole::testing::DataDir() / "HDWRE.CFG";
-  sources.interactive = false;
-  EXPECT_TRUE(plot::PlotGraph(m.machine, sources).drawn);
+  EXPECT_TRUE(plot::PlotGraph(sources, m.graphics, nullptr).drawn);
   return m.graphics.Pixels();
 }
 
