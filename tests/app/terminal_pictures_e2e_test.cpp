@@ -51,10 +51,9 @@ std::string Trim(const std::string& text) {
 std::vector<std::string> GraphTexts() {
   platform::MemoryMachine m;
   plot::PlotSources sources;
-  sources.dataFile = dipole::testing::FixtureDir() / "driver" / "kind2.dat";
+  sources.data = plot::DataSource{dipole::testing::FixtureDir() / "driver" / "kind2.dat"};
   sources.configFile = dipole::testing::DataDir() / "HDWRE.CFG";
-  sources.interactive = false;
-  EXPECT_TRUE(plot::PlotGraph(m.machine, sources).drawn);
+  EXPECT_TRUE(plot::PlotGraph(sources, m.graphics, nullptr).drawn);
   std::vector<std::string> texts;
   for (const platform::TextNote& note : m.graphics.Pixels().Notes()) {
     if (std::string text = Trim(note.text); !text.empty()) texts.push_back(text);
