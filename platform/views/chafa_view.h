@@ -77,6 +77,13 @@ struct PixelArea {
 std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
                          PixelArea area);
 
+// A picture given as PNG bytes (the charts' Cairo output) shown the same ways: sixel or
+// kitty as pixels, as RenderPixels; symbols (kSymbols or kBraille) in chafa's block, border
+// and braille symbols in 256 colours, the picture's shape kept. Bytes that are no PNG:
+// std::invalid_argument.
+std::string RenderPng(std::string_view png, TerminalPicture mode, int rows, int columns,
+                      PixelArea area);
+
 class ChafaView : public GraphicsView {
  public:
   ChafaView(TerminalOutput& terminal, TerminalPicture mode) : terminal_(terminal), mode_(mode) {}
