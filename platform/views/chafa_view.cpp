@@ -223,7 +223,9 @@ std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize 
       }
       return true;
     };
-    for (int step : {0, 1, -1, 2, -2}) {
+    // The nearer neighbour first: up when the text's middle is in the top half of its row.
+    const int toward = middle * down - home < 0.5 ? -1 : 1;
+    for (int step : {0, toward, -toward, 2 * toward, -2 * toward}) {
       const int row = home + step;
       if (!free(row)) continue;
       for (int c = column; c < column + length; ++c) {

@@ -51,8 +51,9 @@ struct PlacedText {
 
 // Where the notes' text goes on a grid of `cells` over a picture of `picture` pixels: the
 // row under the text's middle, the column of its first character; a text that would cover
-// another (or touch it on its row) moves to the nearest free row within two, one that
-// still finds none is left out. Texts are cut at the grid's right edge.
+// another (or touch it on its row) moves to the nearest free row within two (the neighbour
+// on the side of its middle first), one that still finds none is left out. Texts are cut
+// at the grid's right edge.
 std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
                                    GridSize cells);
 

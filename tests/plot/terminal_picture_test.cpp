@@ -142,13 +142,13 @@ TEST(SymbolPicture, TextsThatWouldMeetMoveToTheNearestFreeRowOrAreLeftOut) {
   const GridSize picture{640, 480}, cells{80, 25};
   // Row of the middle: (top + 4) * 25 / 480; column left / 8.
   const std::vector<TextNote> notes = {
-      note(80, 100, "first"),     // row 5, columns 10..14
-      note(96, 100, "over"),      // meets "first": row 6
+      note(80, 100, "first"),     // row 5 (middle 104: 5.42 rows down), columns 10..14
+      note(96, 100, "over"),      // meets "first"; in the top half of its row: up to row 4
       note(120, 100, "  apart"),  // column 17 after its two blanks; row 5 is free there
-      note(80, 100, "third"),     // rows 5 and 6 taken: row 4
-      note(80, 100, "4th"),
-      note(80, 100, "5th"),                     // rows 7, then 3
-      note(80, 100, "6th"),                     // no row within two left
+      note(96, 110, "below"),     // middle 114, 5.94 rows: the bottom half, so down to 6
+      note(80, 100, "third"),     // rows 5, 4 and 6 taken: two up, row 3
+      note(80, 100, "4th"),       // and then two down, row 7
+      note(80, 100, "5th"),       // no row within two left
       note(600, 470, "cut at the right edge"),  // moved left to fit; the last row
       note(0, 0, "   "),                        // nothing to write
   };
@@ -162,11 +162,11 @@ TEST(SymbolPicture, TextsThatWouldMeetMoveToTheNearestFreeRowOrAreLeftOut) {
     EXPECT_EQ(placed[i].text, text);
   };
   expect(0, 0, 5, 10, "first");
-  expect(1, 1, 6, 12, "over");
+  expect(1, 1, 4, 12, "over");
   expect(2, 2, 5, 17, "apart");
-  expect(3, 3, 4, 10, "third");
-  expect(4, 4, 7, 10, "4th");
-  expect(5, 5, 3, 10, "5th");
+  expect(3, 3, 6, 12, "below");
+  expect(4, 4, 3, 10, "third");
+  expect(5, 5, 7, 10, "4th");
   expect(6, 7, 24, 59, "cut at the right edge");
 }
 
