@@ -12,8 +12,11 @@ cd "$(dirname "$0")"
 here=$(pwd)
 
 # What the program needs to build and run; the tests (and benchmarks) need more.
-program_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-apps python3)
+program_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libcairo2-dev libchafa-dev)
+# The tests add a second reader of Touchstone files (scikit-rf), a sixel terminal (xterm as a
+# VT340) and the peer antenna code the engines are checked against (nec2c).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-apps python3
+               python3-scikit-rf xterm nec2c hyperfine)
 packages=("${program_packages[@]}" "${test_packages[@]}")
 install_missing() {
   local missing=()
