@@ -63,6 +63,7 @@ CommandValues CommandValuesOf(driver::SweepKind kind, const driver::RunParameter
   values.lengthMetres = fixed(&driver::RunParameters::lengthMetres);
   values.radiusCm = fixed(&driver::RunParameters::radiusCm);
   values.others = {{"start value", p.startValue}, {"stop value", p.stopValue}};
+  values.fromEntry = true;
   return values;
 }
 

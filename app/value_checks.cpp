@@ -17,14 +17,16 @@ bool FiniteInDouble(Real value) {
 // Collects the first failure; every test is written as "accepted when" so a NaN fails.
 class Refusals {
  public:
-  void Require(bool accepted, const std::string& text) {
-    if (!accepted && !first_) first_ = "entry refused: " + text;
+  void Require(bool accepted, const std::string& text, const std::string& option) {
+    if (!accepted && !first_) first_ = "entry refused: " + text + " (" + option + ")";
   }
-  void Finite(const std::optional<Real>& value, const std::string& name) {
-    if (value) Require(FiniteInDouble(*value), name + " must be a finite number");
+  void Finite(const std::optional<Real>& value, const std::string& name,
+              const std::string& option) {
+    if (value) Require(FiniteInDouble(*value), name + " must be a finite number", option);
   }
-  void NotNegative(const std::optional<Real>& value, const std::string& name) {
-    if (value) Require(*value >= 0, name + " must not be negative");
+  void NotNegative(const std::optional<Real>& value, const std::string& name,
+                   const std::string& option) {
+    if (value) Require(*value >= 0, name + " must not be negative", option);
   }
   const std::optional<std::string>& first() const { return first_; }
 
@@ -35,27 +37,33 @@ class Refusals {
 }  // namespace
 
 std::optional<std::string> FirstRefusedValue(const CommandValues& v) {
+  const std::string entry = "--entry";
+  const std::string frequency = v.fromEntry ? entry : "--frequency";
+  const std::string length = v.fromEntry ? entry : "--length";
+  const std::string radius = v.fromEntry ? entry : "--radius";
   Refusals refusals;
-  refusals.Finite(v.conductivity, "ground conductivity");
-  refusals.Finite(v.permittivity, "dielectric constant");
-  refusals.Finite(v.height, "height");
-  refusals.Finite(v.frequencyMHz, "frequency");
-  refusals.Finite(v.lengthMetres, "length");
-  refusals.Finite(v.radiusCm, "radius");
-  for (const auto& [name, value] : v.others) refusals.Finite(value, name);
+  refusals.Finite(v.conductivity, "ground conductivity", "--ground");
+  refusals.Finite(v.permittivity, "dielectric constant", "--ground");
+  refusals.Finite(v.height, "height", "--height");
+  refusals.Finite(v.frequencyMHz, "frequency", frequency);
+  refusals.Finite(v.lengthMetres, "length", length);
+  refusals.Finite(v.radiusCm, "radius", radius);
+  for (const auto& [name, value] : v.others) refusals.Finite(value, name, entry);
 
-  refusals.NotNegative(v.conductivity, "ground conductivity");
-  if (v.permittivity)
-    refusals.Require(*v.permittivity >= 1, "dielectric constant must be at least 1");
-  refusals.NotNegative(v.height, "height");
-  if (v.frequencyMHz) refusals.Require(*v.frequencyMHz > 0, "frequency must be positive");
+  refusals.NotNegative(v.conductivity, "ground conductivity", "--ground");
+  if (v.permittivity) {
+    refusals.Require(*v.permittivity >= 1, "dielectric constant must be at least 1", "--ground");
+  }
+  refusals.NotNegative(v.height, "height", "--height");
+  if (v.frequencyMHz)
+    refusals.Require(*v.frequencyMHz > 0, "frequency must be positive", frequency);
   if (v.lengthMetres) {
     // The widest bounds of the dialogue's entries, the lower one in single precision.
-    refusals.Require(*v.lengthMetres >= Real(0.0001f), "length must be at least 0.0001 m");
-    refusals.Require(*v.lengthMetres <= 100000, "length must not exceed 100000 m");
+    refusals.Require(*v.lengthMetres >= Real(0.0001f), "length must be at least 0.0001 m", length);
+    refusals.Require(*v.lengthMetres <= 100000, "length must not exceed 100000 m", length);
   }
-  refusals.NotNegative(v.radiusCm, "radius");
-  if (v.radiusCm) refusals.Require(*v.radiusCm <= 1000, "radius must not exceed 1000 cm");
+  refusals.NotNegative(v.radiusCm, "radius", radius);
+  if (v.radiusCm) refusals.Require(*v.radiusCm <= 1000, "radius must not exceed 1000 cm", radius);
   return refusals.first();
 }
 

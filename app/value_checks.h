@@ -27,9 +27,14 @@ struct CommandValues {
   std::optional<Real> permittivity;
   // Further values (a sweep's start and stop), by name: only required to be finite.
   std::vector<std::pair<std::string, Real>> others;
+  // The frequency, length, radius and the others were typed in --entry (dipole sweep), not
+  // in options of their own.
+  bool fromEntry = false;
 };
 
-// The first refusal as "entry refused: height must not be negative", or nothing.
+// The first refusal as "entry refused: height must not be negative (--height)", naming the
+// option the value came from, or nothing. The sentence before the option is the same for
+// every command.
 std::optional<std::string> FirstRefusedValue(const CommandValues& values);
 
 // The same as a UsageError (exit 2).

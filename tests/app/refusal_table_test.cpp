@@ -57,60 +57,77 @@ struct RefusalCase {
   std::optional<Overrides> point;
   std::optional<Overrides> resonate;
   const char* message;
+  // The option named after the message: for sweep, then for point and resonate ("" for a
+  // value the option parser refuses, whose message names it already).
+  const char* sweepOption;
+  const char* option;
 };
 
 const RefusalCase kRefusals[] = {
     {"NegativeHeight", Overrides{{"height", "-10"}}, Overrides{{"height", "-10"}},
-     Overrides{{"height", "-10"}}, "entry refused: height must not be negative"},
+     Overrides{{"height", "-10"}}, "entry refused: height must not be negative", "--height",
+     "--height"},
     {"NegativeRadius", Overrides{{"entry", "14.2,9,11,-1"}}, Overrides{{"radius", "-1"}},
-     Overrides{{"radius", "-1"}}, "entry refused: radius must not be negative"},
+     Overrides{{"radius", "-1"}}, "entry refused: radius must not be negative", "--entry",
+     "--radius"},
     {"RadiusAboveTheBound", Overrides{{"entry", "14.2,9,11,2000"}}, Overrides{{"radius", "2000"}},
-     Overrides{{"radius", "2000"}}, "entry refused: radius must not exceed 1000 cm"},
+     Overrides{{"radius", "2000"}}, "entry refused: radius must not exceed 1000 cm", "--entry",
+     "--radius"},
     {"NegativeConductivity", Overrides{{"ground", "-0.005,13"}}, Overrides{{"ground", "-0.005,13"}},
-     Overrides{{"ground", "-0.005,13"}}, "entry refused: ground conductivity must not be negative"},
+     Overrides{{"ground", "-0.005,13"}}, "entry refused: ground conductivity must not be negative",
+     "--ground", "--ground"},
     {"DielectricConstantBelowOne", Overrides{{"ground", "0.005,0.5"}},
      Overrides{{"ground", "0.005,0.5"}}, Overrides{{"ground", "0.005,0.5"}},
-     "entry refused: dielectric constant must be at least 1"},
+     "entry refused: dielectric constant must be at least 1", "--ground", "--ground"},
     // Finite in 80 bits, not in double precision.
     {"ConductivityNotFinite", Overrides{{"ground", "1e4900,13"}},
      Overrides{{"ground", "1e4900,13"}}, Overrides{{"ground", "1e4900,13"}},
-     "entry refused: ground conductivity must be a finite number"},
+     "entry refused: ground conductivity must be a finite number", "--ground", "--ground"},
     {"DielectricConstantNotFinite", Overrides{{"ground", "0.005,1e400"}},
      Overrides{{"ground", "0.005,1e400"}}, Overrides{{"ground", "0.005,1e400"}},
-     "entry refused: dielectric constant must be a finite number"},
+     "entry refused: dielectric constant must be a finite number", "--ground", "--ground"},
     {"HeightNotFinite", Overrides{{"height", "-1e400"}}, Overrides{{"height", "-1e400"}},
-     Overrides{{"height", "-1e400"}}, "entry refused: height must be a finite number"},
+     Overrides{{"height", "-1e400"}}, "entry refused: height must be a finite number", "--height",
+     "--height"},
     {"ZeroFrequency", Overrides{{"entry", "0,9,11,1"}}, Overrides{{"frequency", "0"}},
-     Overrides{{"frequency", "0"}}, "entry refused: frequency must be positive"},
+     Overrides{{"frequency", "0"}}, "entry refused: frequency must be positive", "--entry",
+     "--frequency"},
     {"FrequencyNotFinite", Overrides{{"entry", "1e400,9,11,1"}}, Overrides{{"frequency", "1e400"}},
-     Overrides{{"frequency", "1e400"}}, "entry refused: frequency must be a finite number"},
+     Overrides{{"frequency", "1e400"}}, "entry refused: frequency must be a finite number",
+     "--entry", "--frequency"},
     {"LengthBelowTheBound", Overrides{{"kind", "3"}, {"entry", "14.2,0.00001,0.1,1"}},
      Overrides{{"length", "0.00001"}}, std::nullopt,
-     "entry refused: length must be at least 0.0001 m"},
+     "entry refused: length must be at least 0.0001 m", "--entry", "--length"},
     {"LengthAboveTheBound",
      Overrides{{"kind", "5"}, {"height", ""}, {"entry", "14.2,200000,5,10,1"}},
      Overrides{{"length", "200000"}}, std::nullopt,
-     "entry refused: length must not exceed 100000 m"},
+     "entry refused: length must not exceed 100000 m", "--entry", "--length"},
     {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
-     Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'"},
+     Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'", "", ""},
 };
 
 class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
   const RefusalCase& c = GetParam();
-  const std::pair<const char*, std::optional<std::vector<std::string>>> runs[] = {
-      {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt},
-      {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt},
-      {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt},
+  struct Run {
+    const char* command;
+    std::optional<std::vector<std::string>> args;
+    std::string option;
   };
-  for (const auto& [command, args] : runs) {
+  const Run runs[] = {
+      {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt, c.sweepOption},
+      {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt, c.option},
+      {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt, c.option},
+  };
+  for (const auto& [command, args, option] : runs) {
     if (!args) continue;
     SCOPED_TRACE(command);
     const auto dir = dipole::testing::FreshTempDir();
     const auto result = RunDipole(*args, dir);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find(std::string("dipole ") + command + ": " + c.message),
+    const std::string named = option.empty() ? std::string() : " (" + option + ")";
+    EXPECT_NE(result.err.find(std::string("dipole ") + command + ": " + c.message + named),
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.out, "");

@@ -5,8 +5,10 @@
 //  - the scan's row count and extremes are those of the rows the load stores;
 //  - a load of the file just scanned fails only on a layout item that does not fit 16 bits
 //    (the scan skips those items), never with "changed between its two readings";
+//  - the same bytes handed in memory scan as the file does (the same scan, or an error of
+//    the same number);
 //  - the whole graph either draws into a 640x480 mode-12 screen or gives one of the three
-//    warnings, and the storage it held is released in every case.
+//    warnings.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/framebuffer_graphics.h"
 #include "platform/runtime_error.h"
@@ -66,14 +69,37 @@ bool DrawingIsBounded(const plot::PlotLayout& layout) {
   return layout.xGridLines <= kMostGridLines && layout.yGridLines <= kMostGridLines;
 }
 
+bool SameScan(const plot::DataScan& a, const plot::DataScan& b) {
+  const auto same = [](Real x, Real y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+  return a.curveCount == b.curveCount && a.pointCount == b.pointCount && same(a.xMin, b.xMin) &&
+         same(a.xMax, b.xMax) && same(a.yMin, b.yMin) && same(a.yMax, b.yMax) &&
+         a.captions.title == b.captions.title && a.captions.subtitle == b.captions.subtitle &&
+         a.captions.xCaption == b.captions.xCaption && a.captions.yCaption == b.captions.yCaption &&
+         a.captions.columnHeader == b.captions.columnHeader;
+}
+
+// The scan of the bytes in memory, or the number of the error it gave.
+int ScanOfBytes(std::string_view bytes, plot::DataScan& scan) {
+  try {
+    scan = plot::ScanDataFile(plot::DataSource(bytes, "in memory"));
+    return 0;
+  } catch (const RunTimeError& error) {
+    return error.number();
+  }
+}
+
 // True when the whole graph should be drawn too.
-bool ReadBothPasses(const std::filesystem::path& path) {
+bool ReadBothPasses(const std::filesystem::path& path, std::string_view bytes) {
   plot::DataScan scan;
+  plot::DataScan fromBytes;
+  const int bytesError = ScanOfBytes(bytes, fromBytes);
   try {
     scan = plot::ScanDataFile(path);
-  } catch (const RunTimeError&) {
+  } catch (const RunTimeError& error) {
+    if (bytesError != error.number()) Violated("bytes in memory refused as the file is");
     return true;
   }
+  if (bytesError != 0 || !SameScan(scan, fromBytes)) Violated("bytes in memory scan as the file");
   if (scan.curveCount < plot::kMinCurves || scan.curveCount > plot::kMaxCurves ||
       scan.pointCount < 0) {
     Violated("a scan gives 1 to 3 curves and a row count");
@@ -123,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }();
   const std::filesystem::path path = dir / "KERVANO.DAT";
   dipole::fuzzing::WriteBytes(path, data, size);
-  if (ReadBothPasses(path)) DrawWholeGraph(path, config);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (ReadBothPasses(path, bytes)) DrawWholeGraph(path, config);
   return 0;
 }

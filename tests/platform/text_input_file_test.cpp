@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
@@ -112,6 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) {
       return dipole::testing::CaseName(testCase.index, testCase.param.bytes);
     });
+
+// The reading over bytes in memory is the reading of a file: the same items, and errors
+// that name what the caller calls the bytes.
+TEST(TextInputFileTest, BytesInMemoryReadAsTheFileWithTheSameBytes) {
+  const std::string bytes =
+      std::string("  1.5,2\r\nab , c\r\n\r\n", 19) + std::string(1, '\0') + "x";
+  TextInputFile file(WriteFixture(bytes));
+  TextInputFile memory(std::string_view(bytes), "the bytes");
+  EXPECT_EQ(memory.ReadNumber(), file.ReadNumber());
+  EXPECT_EQ(memory.ReadNumber(), file.ReadNumber());
+  EXPECT_EQ(memory.ReadText(), file.ReadText());
+  EXPECT_EQ(memory.ReadText(), file.ReadText());
+  EXPECT_EQ(memory.AtEnd(), file.AtEnd());
+  try {
+    memory.ReadNumber();
+    FAIL() << "a NUL byte read as a number";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number(), RunTimeError::kTypeMismatch);
+    EXPECT_EQ(std::string(error.what()).rfind("the bytes: item 5", 0), 0u) << error.what();
+  }
+  TextInputFile empty(std::string_view(), "nothing");
+  EXPECT_TRUE(empty.AtEnd());
+}
 
 TEST(TextInputFileTest, ItemNumbersCountOnAcrossItems) {
   auto path = WriteFixture("1,2,x");
