@@ -32,6 +32,9 @@ void SweepOutputs::PointFinished(const driver::SweepPointReport& report) {
 
 void SweepOutputs::SweepFinished() {
   progress_.Finish();
+  // Both written and synced before either replaces a file: a full disk keeps both earlier.
+  data_->Prepare();
+  if (csv_) csv_->Prepare();
   driver::CloseResultsFile(*data_);
   if (csv_) csv_->Close();
 }

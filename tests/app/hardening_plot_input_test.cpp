@@ -157,7 +157,8 @@ TEST(HardeningPlotInput, MissingResultsFileOrADirectoryIsNamed) {
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"folder"});
 }
 
-// An endless item used to be read to its end, that is for ever.
+// An endless device used to be read to its end, that is for ever; it is read once into
+// memory, up to a bound.
 TEST(HardeningPlotInput, EndlessDeviceIsRefusedInsteadOfReadForEver) {
   const fs::path dir = dipole::testing::FreshTempDir();
   WriteBytes(dir / "KERVANO.DAT", Kind2());
@@ -167,17 +168,16 @@ TEST(HardeningPlotInput, EndlessDeviceIsRefusedInsteadOfReadForEver) {
   };
   const Case cases[] = {
       {{"plot", "--data", "/dev/zero", "--config", Config(), "--graph", "g.png"},
-       "dipole plot: error 13: /dev/zero: item 1: \"\\x00\\x00"},
+       "dipole plot: error 57: /dev/zero: longer than 16777216 bytes; not read further\n"},
       {{"plot", "--config", "/dev/zero", "--graph", "g.png"},
-       "dipole plot: error 13: /dev/zero: item 1: \"\\x00\\x00"},
+       "dipole plot: error 57: /dev/zero: longer than 16777216 bytes; not read further\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2]);
     testing::Child child(c.args, dir);
     ASSERT_TRUE(child.Wait(std::chrono::seconds(30))) << "still reading after 30 s";
     EXPECT_EQ(child.exitCode(), 1);
-    EXPECT_EQ(child.err().rfind(c.message, 0), 0u) << child.err();
-    EXPECT_NE(child.err().find("is longer than 255 characters"), std::string::npos);
+    EXPECT_EQ(child.err(), c.message);
   }
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"KERVANO.DAT"});
 }
