@@ -19,8 +19,6 @@ class TextInputFile {
   // "-" is the standard input. What is not a regular file (a pipe, a FIFO, a terminal, a
   // device) is read once, whole, within the bounds of platform/bounded_input.h.
   explicit TextInputFile(std::filesystem::path path);
-  // Reads `bytes` already in memory; `name` is what the messages call them.
-  TextInputFile(std::filesystem::path name, std::string bytes);
   ~TextInputFile();
   TextInputFile(const TextInputFile&) = delete;
   TextInputFile& operator=(const TextInputFile&) = delete;

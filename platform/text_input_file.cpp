@@ -93,11 +93,6 @@ TextInputFile::TextInputFile(std::filesystem::path path) : path_(std::move(path)
   file_ = OpenMemory(bytes_, path_);
 }
 
-TextInputFile::TextInputFile(std::filesystem::path name, std::string bytes)
-    : path_(std::move(name)), bytes_(std::move(bytes)) {
-  file_ = OpenMemory(bytes_, path_);
-}
-
 TextInputFile::~TextInputFile() {
   if (file_ != nullptr) std::fclose(file_);
 }

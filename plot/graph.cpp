@@ -10,6 +10,7 @@
 #include "plot/data_file.h"
 #include "plot/display_config.h"
 #include "plot/frame.h"
+#include "plot/layout_items.h"
 #include "plot/warning.h"
 
 namespace dipole::plot {
@@ -45,7 +46,7 @@ bool AbscissaeInOrder(const DataScan& scan, const PlotData& data) {
 
 }  // namespace
 
-PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources) {
+static PlotOutcome PlotFromFiles(platform::Machine& machine, const PlotSources& sources) {
   machine.ShowFreeMemory();
   const std::filesystem::path configPath = ConfigPath(machine, sources);
   const DisplayConfig config = ReadDisplayConfig(configPath);
@@ -89,6 +90,15 @@ PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources) {
     machine.keyboard.WaitForKey();  // and leaves the closing one waiting for the caller
   }
   return PlotOutcome{true, {}};
+}
+
+PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources) {
+  try {
+    return PlotFromFiles(machine, sources);
+  } catch (const LayoutItemError& error) {
+    // The layout and the font know nothing of files; say which one held the items.
+    throw RunTimeError(error.number(), sources.dataFile.string() + ": " + error.what());
+  }
 }
 
 }  // namespace dipole::plot

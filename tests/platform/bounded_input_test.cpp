@@ -132,7 +132,7 @@ TEST(BoundedInput, MissingFilesAndDirectoriesAreNamed) {
   EXPECT_EQ(ErrorOf([&] { ReadWholeInput(dir); }), dir.string() + ": cannot open: Is a directory");
 }
 
-TEST(BoundedInput, TheItemReaderTakesAPipeOnceAndBytesInMemory) {
+TEST(BoundedInput, TheItemReaderTakesAPipeOnce) {
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
   ASSERT_EQ(::write(ends[1], "12, 640\r\n480\r\n\r\n", 16), 16);
@@ -144,15 +144,6 @@ TEST(BoundedInput, TheItemReaderTakesAPipeOnceAndBytesInMemory) {
   EXPECT_EQ(piped.ReadNumber(), 480);
   EXPECT_TRUE(piped.AtEnd());
   ::close(ends[0]);
-
-  TextInputFile memory("results", std::string(".6,.8\r\nTITLE\r\n"));
-  EXPECT_EQ(memory.ReadNumber(), Real(0.6L));
-  EXPECT_EQ(memory.ReadNumber(), Real(0.8L));
-  EXPECT_EQ(memory.ReadText(), "TITLE");
-  EXPECT_TRUE(memory.AtEnd());
-  TextInputFile empty("nothing", std::string());
-  EXPECT_TRUE(empty.AtEnd());
-  EXPECT_EQ(ErrorOf([&] { empty.ReadNumber(); }), "nothing: item 1: end of file reached");
 }
 
 TEST(BoundedInput, TheItemReaderOpensAFifoWithoutWaitingForAWriter) {
