@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "platform/fatal_signals.h"
@@ -410,6 +412,20 @@ void CommitTogether(std::initializer_list<OutputFile*> outputs) {
     for (OutputFile* output : outputs) {
       if (output != nullptr && output->WrittenInPlace() == streams) output->Commit();
     }
+  }
+}
+
+void FlushStandardOutput() {
+  errno = 0;
+  std::cout.flush();
+  const bool streamFailed = !std::cout;
+  int error = std::fflush(stdout) != 0 || std::ferror(stdout) ? errno : 0;
+  if (streamFailed && error == 0) error = errno != 0 ? errno : EIO;
+  if (error != 0) {
+    std::clearerr(stdout);
+    std::cout.clear();
+    throw RunTimeError(ErrorNumberOf(error),
+                       std::string("standard output: cannot write: ") + std::strerror(error));
   }
 }
 

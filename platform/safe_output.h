@@ -70,6 +70,10 @@ class OutputFile {
 // leaves every file as it was), then the renames.
 void CommitTogether(std::initializer_list<OutputFile*> outputs);
 
+// Flushes what the program printed (std::cout and stdout) and checks it arrived: a full disk,
+// /dev/full or a closed stream is a RunTimeError naming the standard output, never exit 0.
+void FlushStandardOutput();
+
 // A whole output at once (a PNG, another format's bytes), written like OutputFile.
 void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes,
                      std::chrono::milliseconds streamWait = kDefaultStreamWait);

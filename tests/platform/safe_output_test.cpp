@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -253,6 +255,32 @@ TEST(SafeOutput, AStreamGetsNothingFromARunThatFails) {
   EXPECT_EQ(errno, EAGAIN);
   ::close(ends[0]);
   ::close(ends[1]);
+}
+
+// In a child, whose standard output can be pointed anywhere without touching the test's.
+TEST(SafeOutput, AFailedStandardOutputIsAnErrorNotExitZero) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  std::fflush(stdout);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, 1);
+    std::cout << "a line that cannot be written\n";
+    try {
+      FlushStandardOutput();
+    } catch (const RunTimeError& error) {
+      _exit(std::string(error.what()) ==
+                    "standard output: cannot write: No space left on device"
+                ? 10
+                : 11);
+    }
+    _exit(12);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 10) << "11: another message, 12: no error";
 }
 
 }  // namespace
