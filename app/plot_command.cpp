@@ -6,7 +6,11 @@
 #include "app/batch_machine.h"
 #include "app/graph_output.h"
 #include "app/options.h"
+#include "app/output_checks.h"
 #include "driver/results_file.h"
+#include "platform/data_files.h"
+#include "plot/display_check.h"
+#include "plot/display_config.h"
 
 namespace dipole::app {
 
@@ -14,7 +18,8 @@ const char kPlotUsage[] =
     "usage: dipole plot [--data PATH] [--config PATH] --graph PNG\n"
     "Draws the graph of an existing results file (default KERVANO.DAT) as the program shows\n"
     "it, laid out by HDWRE.CFG (or --config), and writes it to a PNG.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 usage, 3 plot warning.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 usage or an output on\n"
+    "an input, 3 plot warning or a display configuration the picture cannot have.\n";
 
 int RunPlotCommand(const std::vector<std::string>& args) {
   Options options(args, {"data", "config", "graph"}, {});
@@ -27,6 +32,16 @@ int RunPlotCommand(const std::vector<std::string>& args) {
     throw UsageError("a path must not be empty");
   }
   BatchMachine batch;
+  const std::filesystem::path configPath =
+      config ? *config : platform::LocateDataFile(batch.machine, "HDWRE.CFG");
+  CheckOutputsBeforeTheRun(
+      {{"--graph", png}},
+      {{"--data", data}, {config ? "--config" : "the display configuration", configPath}});
+  if (const auto fault =
+          plot::DisplayConfigFault(plot::ReadDisplayConfig(configPath), configPath)) {
+    std::cerr << "dipole plot: " << *fault << "\n";
+    return kExitPlotWarning;
+  }
   if (const auto warning = WriteGraphPng(batch.machine, data, config, png)) {
     std::cerr << "dipole plot: " << *warning << "\n";
     return kExitPlotWarning;

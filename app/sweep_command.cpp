@@ -4,10 +4,12 @@
 
 #include "app/batch_machine.h"
 #include "app/graph_output.h"
+#include "app/output_checks.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
 #include "driver/sweep_runner.h"
 #include "platform/data_files.h"
+#include "plot/display_check.h"
 #include "plot/display_config.h"
 
 namespace dipole::app {
@@ -30,13 +32,24 @@ const char kSweepUsage[] =
 int RunSweepCommand(const std::vector<std::string>& args) {
   const SweepRequest request = ParseSweepRequest(args);
   BatchMachine batch;
-  // The files the run will read, found now so that a missing one stops it before any output.
-  platform::LocateDataFile(batch.machine, "GAUSS32.DAT");
+  // The files the run will read, found now so that a missing one stops it before any output,
+  // and no output may land on one of them or on another output.
+  std::vector<platform::NamedPath> inputs = {
+      {"the rule file", platform::LocateDataFile(batch.machine, "GAUSS32.DAT")}};
+  std::vector<platform::NamedPath> written = {{"--data", request.dataFile}};
   if (request.graphFile) {
-    plot::ReadDisplayConfig(request.configFile
-                                ? *request.configFile
-                                : platform::LocateDataFile(batch.machine, "HDWRE.CFG"));
+    const std::filesystem::path config = request.configFile
+                                             ? *request.configFile
+                                             : platform::LocateDataFile(batch.machine, "HDWRE.CFG");
+    inputs.push_back({request.configFile ? "--config" : "the display configuration", config});
+    written.push_back({"--graph", *request.graphFile});
+    if (const auto fault = plot::DisplayConfigFault(plot::ReadDisplayConfig(config), config)) {
+      std::cerr << "dipole sweep: " << *fault << "\n";
+      return kExitPlotWarning;
+    }
   }
+  if (request.csvFile) written.push_back({"--csv", *request.csvFile});
+  CheckOutputsBeforeTheRun(written, inputs);
 
   driver::RunParameters parameters = request.parameters;
   SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);

@@ -32,9 +32,11 @@ void SweepOutputs::PointFinished(const driver::SweepPointReport& report) {
 
 void SweepOutputs::SweepFinished() {
   progress_.Finish();
-  // Both written and synced before either replaces a file: a full disk keeps both earlier.
+  // Both written and synced before either replaces a file, and streams written before any
+  // rename: a full disk or a failed stream keeps every earlier file.
   data_->Prepare();
   if (csv_) csv_->Prepare();
+  if (csv_ && csv_->WrittenInPlace()) csv_->Close();
   driver::CloseResultsFile(*data_);
   if (csv_) csv_->Close();
 }

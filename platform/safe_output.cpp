@@ -415,6 +415,12 @@ void CommitTogether(std::initializer_list<OutputFile*> outputs) {
   }
 }
 
+void HoldStandardOutput() {
+  // glibc ignores the size unless it is given the buffer too.
+  static char buffer[std::size_t{1} << 20];
+  if (::isatty(1) == 0) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
 void FlushStandardOutput() {
   errno = 0;
   std::cout.flush();

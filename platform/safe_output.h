@@ -70,6 +70,10 @@ class OutputFile {
 // leaves every file as it was), then the renames.
 void CommitTogether(std::initializer_list<OutputFile*> outputs);
 
+// Holds what a command prints (up to 1 MiB) until FlushStandardOutput, unless the standard
+// output is a terminal, so that a failed write is seen there with its cause.
+void HoldStandardOutput();
+
 // Flushes what the program printed (std::cout and stdout) and checks it arrived: a full disk,
 // /dev/full or a closed stream is a RunTimeError naming the standard output, never exit 0.
 void FlushStandardOutput();

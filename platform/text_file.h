@@ -56,6 +56,9 @@ class TextOutputFile {
   void Prepare();
   void Close();
   const std::filesystem::path& path() const { return path_; }
+  // A stream, pipe or device, written at Close(); such outputs are closed before any file
+  // is renamed, so a reader that fails them leaves every earlier file in place.
+  bool WrittenInPlace() const { return file_ != nullptr && file_->WrittenInPlace(); }
 
  private:
   std::filesystem::path path_;

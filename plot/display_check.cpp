@@ -12,8 +12,7 @@ std::optional<std::string> DisplayConfigFault(const DisplayConfig& config,
   try {
     native = platform::NativeSize(config.screenMode);
   } catch (const RunTimeError&) {
-    return where + "graphics mode " + std::to_string(config.screenMode) +
-           " is not one of 1, 2, 3, 7 to 12";
+    return std::nullopt;  // no graphics mode: the plotter's own error 5 says so
   }
   struct Side {
     const char* name;

@@ -12,7 +12,8 @@
 namespace dipole::plot {
 
 // "<path>: <what is wrong>", or nullopt for a configuration the picture can be drawn with:
-// a graphics mode, and a width and height from 1 to that mode's own size.
+// a width and height from 1 to the mode's own size. A number that is no graphics mode is
+// left to the plotter, whose error 5 names it.
 std::optional<std::string> DisplayConfigFault(const DisplayConfig& config,
                                               const std::filesystem::path& path);
 

@@ -231,9 +231,7 @@ TEST(HardeningPlotInput, DisplayConfigurationsOfNoModeAreRefusedNamingTheFile) {
       {"-1 640 480", "error 5: # graphics mode -1 is not one of"},
       {"32768,640,480", "error 6: # the graphics mode does not fit a 16-bit integer"},
       {"12,640", "error 62: # item 3: end of file reached"},
-      // The layout follows the file, the picture the mode: a width of 0 squeezes the graph
-      // against the left edge of a 640x480 picture, as the layout rules ask.
-      {"12,0,480", ""},
+      {"12,640,350", ""},  // smaller than the mode's screen: drawn in its top-left part
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
@@ -250,6 +248,43 @@ TEST(HardeningPlotInput, DisplayConfigurationsOfNoModeAreRefusedNamingTheFile) {
     message.replace(message.find('#'), 1, (dir / "HDWRE.CFG").string() + ":");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind("dipole plot: " + message, 0), 0u) << result.err;
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"HDWRE.CFG", "KERVANO.DAT"}));
+  }
+}
+
+// A size the picture cannot have (an all-black graph, or one cut to the top-left corner) is
+// refused by the command-line faces with exit 3 before anything is written.
+TEST(HardeningPlotInput, DisplaySizesBeyondTheModeAreRefusedWithExitThree) {
+  struct Case {
+    const char* config;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"12,0,480", "the screen width 0 is not positive; the graph would be empty"},
+      {"12,-640,480", "the screen width -640 is not positive; the graph would be empty"},
+      {"12,640,-1", "the screen height -1 is not positive; the graph would be empty"},
+      {"12,32000,480",
+       "the screen width 32000 is larger than the 640 pixels of mode 12; the graph would be "
+       "cut off"},
+      {"9,640,480",
+       "the screen height 480 is larger than the 350 pixels of mode 9; the graph would be "
+       "cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    const fs::path dir = dipole::testing::FreshTempDir();
+    WriteBytes(dir / "KERVANO.DAT", Kind2());
+    WriteBytes(dir / "HDWRE.CFG", c.config);
+    const std::string message = (dir / "HDWRE.CFG").string() + ": " + c.fault + "\n";
+    const auto plot = testing::RunDipole({"plot", "--graph", "g.png"}, dir);
+    EXPECT_EQ(plot.exitCode, 3);
+    EXPECT_EQ(plot.err, "dipole plot: " + message);
+    const auto sweep =
+        testing::RunDipole({"sweep", "--kind", "2", "--ground", "0.005,13", "--height", "10",
+                            "--entry", "14.2,9,11,1", "--data", "new.dat", "--graph", "g.png"},
+                           dir);
+    EXPECT_EQ(sweep.exitCode, 3);
+    EXPECT_EQ(sweep.err, "dipole sweep: " + message);
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"HDWRE.CFG", "KERVANO.DAT"}));
   }
 }

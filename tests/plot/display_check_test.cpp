@@ -23,8 +23,8 @@ TEST(DisplayCheck, SizesThatDrawNothingOrGetCutAreNamed) {
       {{9, 640, 480},
        "the screen height 480 is larger than the 350 pixels of mode 9; the graph would be "
        "cut off"},
-      {{4, 640, 480}, "graphics mode 4 is not one of 1, 2, 3, 7 to 12"},
-      {{0, 640, 480}, "graphics mode 0 is not one of 1, 2, 3, 7 to 12"},
+      {{4, 640, 480}, nullptr},  // no graphics mode: the plotter's error 5
+      {{0, 640, 480}, nullptr},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> fault = DisplayConfigFault(c.config, "cfg/HDWRE.CFG");
