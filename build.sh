@@ -11,7 +11,10 @@ cd "$(dirname "$0")"
 here=$(pwd)
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          libsdl2-dev tmux xvfb xdotool x11-apps)
+          libsdl2-dev libcairo2-dev libchafa-dev python3 tmux xvfb xdotool x11-apps)
+# Only the tests need these: a second reader of the Touchstone files (scikit-rf), a sixel
+# terminal (xterm as a VT340).
+test_packages=(python3-scikit-rf xterm)
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -41,11 +44,13 @@ case "$cmd" in
     exec "$here/build/dipole" "$@"
     ;;
   test)
+    packages+=("${test_packages[@]}")
     install_missing
     build "$here/build"
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
     ;;
   sanitize)
+    packages+=("${test_packages[@]}")
     install_missing
     build "$here/build-asan" -DDIPOLE_SANITIZE=ON -DDIPOLE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -11,6 +11,7 @@
 #include "app/point_command.h"
 #include "app/resonate_command.h"
 #include "app/sweep_command.h"
+#include "driver/exit_codes.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_output.h"
 
@@ -18,8 +19,8 @@ namespace dipole::app {
 
 namespace {
 
-constexpr int kExitError = 1;
-constexpr int kExitUsage = 2;
+using driver::kExitError;
+using driver::kExitUsage;
 
 const char kUsage[] =
     "usage: dipole                 the interactive program\n"

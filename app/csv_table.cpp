@@ -2,29 +2,17 @@
 
 #include <cmath>
 
+#include "analysis/swr.h"
 #include "app/number_format.h"
+#include "driver/sweep_kinds.h"
 #include "solver/complex.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
 
 namespace {
 
 constexpr int kDigits = 12;
-
-const char* SweptCaption(driver::SweepKind kind) {
-  switch (kind) {
-    case driver::SweepKind::AdmittanceVsLength:
-    case driver::SweepKind::ImpedanceVsLength:
-      return "length (m)";
-    case driver::SweepKind::ImpedanceVsRadius:
-      return "radius (cm)";
-    case driver::SweepKind::ImpedanceVsFrequency:
-      return "frequency (MHz)";
-    case driver::SweepKind::ImpedanceVsHeight:
-      break;
-  }
-  return "height (m)";
-}
 
 std::string Field(Real value) {
   return FormatReal(value, kDigits);
@@ -33,28 +21,18 @@ std::string Field(Real value) {
 }  // namespace
 
 std::string CsvHeader(driver::SweepKind kind, Real z0) {
-  return std::string(SweptCaption(kind)) + ",R (ohm),X (ohm),|Z| (ohm),G (mS),B (mS),modes,SWR (" +
-         Field(z0) + " ohm)";
+  return std::string(driver::DescriptorOf(kind).csvCaption) +
+         ",R (ohm),X (ohm),|Z| (ohm),G (mS),B (mS),modes,SWR (" + Field(z0) + " ohm)";
 }
 
 std::string CsvRow(const driver::SweepPointReport& report, Real z0) {
   const solver::Complex& z = report.result.input;
-  // The same division the admittance sweep's data rows use.
-  const solver::Complex y = solver::ComplexDivide(1, 0, z.re, z.im);
-  const std::optional<Real> swr = StandingWaveRatio(z, z0);
+  // The same admittance the admittance sweep's data rows hold.
+  const solver::Complex y = solver::AdmittanceMs(z);
+  const std::optional<Real> swr = analysis::StandingWaveRatio(z, z0);
   return Field(report.sweptValue) + "," + Field(z.re) + "," + Field(z.im) + "," +
-         Field(std::hypot(z.re, z.im)) + "," + Field(y.re * 1000) + "," + Field(y.im * 1000) + "," +
+         Field(std::hypot(z.re, z.im)) + "," + Field(y.re) + "," + Field(y.im) + "," +
          std::to_string(report.modeCount) + "," + (swr ? Field(*swr) : std::string());
-}
-
-std::optional<Real> StandingWaveRatio(const solver::Complex& z, Real z0) {
-  if (!(z.re > 0)) return std::nullopt;
-  const Real sumMagnitude = std::hypot(z.re + z0, z.im);
-  const Real differenceMagnitude = std::hypot(z.re - z0, z.im);
-  const Real swr =
-      (sumMagnitude + differenceMagnitude) * (sumMagnitude + differenceMagnitude) / (4 * z.re * z0);
-  if (!std::isfinite(swr)) return std::nullopt;
-  return swr;
 }
 
 }  // namespace dipole::app

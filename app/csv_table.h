@@ -22,9 +22,4 @@ std::string CsvHeader(driver::SweepKind kind, Real z0);
 // field, which spreadsheets leave blank and charts skip.
 std::string CsvRow(const driver::SweepPointReport& report, Real z0);
 
-// (1 + |rho|) / (1 - |rho|) with rho = (Z - z0) / (Z + z0), z0 real and positive. Formed as
-// (|Z + z0| + |Z - z0|)^2 / (4 R z0), the same value without the cancellation near |rho| = 1.
-// Nothing when R <= 0: |rho| is then 1 or more.
-std::optional<Real> StandingWaveRatio(const solver::Complex& z, Real z0);
-
 }  // namespace dipole::app

@@ -1,24 +1,20 @@
-// The graph of a results data file as a PNG: the plotter's drawing on the batch machine's
-// framebuffer, written pixel for pixel.
+// The graph of a results data file as a PNG: the plotter's drawing on a framebuffer of its
+// own, written pixel for pixel.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "platform/machine.h"
+#include "plot/data_file.h"
 
 namespace dipole::app {
 
-// The exit code of a run whose graph the plotter refused.
-constexpr int kExitPlotWarning = 3;
-
-// Draws `dataFile` as the plotter does, without its waits, reading `configFile` (or
-// "HDWRE.CFG" from the data directories), and writes the screen to `pngFile`. The plotter's
-// warning is returned instead when it refuses the data; nothing is written then. File
-// failures are RunTimeErrors naming the file.
-std::optional<std::string> WriteGraphPng(platform::Machine& machine,
-                                         const std::filesystem::path& dataFile,
+// Draws `data` (a results file, or its bytes in memory) as the plotter does, reading `configFile`
+// (or "HDWRE.CFG" from the data directories), and writes the screen to `pngFile`. The plotter's
+// warning is returned instead when it refuses the data; nothing is written then. File failures are
+// RunTimeErrors naming the file.
+std::optional<std::string> WriteGraphPng(const plot::DataSource& data,
                                          const std::optional<std::filesystem::path>& configFile,
                                          const std::filesystem::path& pngFile);
 

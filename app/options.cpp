@@ -1,12 +1,19 @@
 #include "app/options.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/decimal_item.h"
 
 namespace dipole::app {
 
-Options::Options(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                 const std::set<std::string>& flags) {
+OptionNames Join(std::initializer_list<OptionNames> sets) {
+  OptionNames all;
+  for (const OptionNames& names : sets) all.insert(names.begin(), names.end());
+  return all;
+}
+
+Options::Options(const std::vector<std::string>& args, const OptionNames& valued,
+                 const OptionNames& flags) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + arg + "'");
@@ -79,21 +86,12 @@ std::vector<Real> Options::NumberList(const std::string& name, std::size_t minCo
 }
 
 Real ParseNumberArgument(const std::string& text, const std::string& what) {
-  // Plain decimal only: strtold would also take "nan", "inf" and hex.
-  bool plain = !text.empty();
-  bool digit = false;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') {
-      plain = false;
-    }
-  }
-  if (plain && digit) {
-    char* end = nullptr;
-    Real value = std::strtold(text.c_str(), &end);
+  // The notation of typed entries and data files, read the same way (platform/decimal_item):
+  // no "nan", "inf" or hex, and the same digits give the same value everywhere.
+  if (!text.empty() && platform::NumberPrefixLength(text) == text.size()) {
+    const Real value = platform::DecimalValue(text);
     // An overflow comes back infinite; an underflow as a tiny finite value, which is fine.
-    if (end == text.c_str() + text.size() && std::isfinite(value)) return value;
+    if (std::isfinite(value)) return value;
   }
   throw UsageError(what + " needs a number, got '" + text + "'");
 }

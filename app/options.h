@@ -1,7 +1,16 @@
-// A small "--name value" parser for the subcommands. Numbers must be whole, finite
-// decimal numbers; anything else is a usage error (exit 2), reported before any work.
+// The "--name value" parser of the commands. Numbers are read by the one decimal reader of
+// the program (platform/decimal_item.h) and must be finite; anything else is a usage error
+// (exit 2), reported before any work.
+//
+// Adding an option to a command: put its name in the command's OptionNames (valued or flag),
+// read it with Text/Number/NumberList/Has where the command builds its request, and check it
+// there (value_checks.h for a dipole's values). A value with a unit ("33ft") is read in one
+// place, ParseNumberArgument, or by a reader of its own next to it. An option several
+// commands share gets one reader (value_checks.h: ReadGround, ReadModes, ReadZ0) and one
+// name set (kDipoleValueOptions) that the commands Join into theirs.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,12 +27,17 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+using OptionNames = std::set<std::string>;
+
+// The union of several name sets.
+OptionNames Join(std::initializer_list<OptionNames> sets);
+
 class Options {
  public:
   // `valued` takes a value ("--x 1" or "--x=1"), `flags` none. Unknown or repeated
   // options, a missing value and stray arguments are UsageErrors.
-  Options(const std::vector<std::string>& args, const std::set<std::string>& valued,
-          const std::set<std::string>& flags);
+  Options(const std::vector<std::string>& args, const OptionNames& valued,
+          const OptionNames& flags);
 
   bool Has(const std::string& name) const;
   std::string Text(const std::string& name) const;  // required

@@ -1,65 +1,80 @@
 #include "app/point_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <tuple>
 
-#include "app/batch_machine.h"
+#include "analysis/swr.h"
+#include "app/data_dirs.h"
+#include "app/json_writer.h"
 #include "app/number_format.h"
 #include "app/options.h"
-#include "driver/sweep_point.h"
+#include "app/value_checks.h"
+#include "driver/exit_codes.h"
 #include "platform/rounding.h"
 #include "solver/complex.h"
 #include "solver/dipole.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
 
 const char kPointUsage[] =
-    "usage: dipole point --frequency MHZ --length M --radius CM --height M\n"
-    "                    --conductivity S_PER_M --permittivity EPS_R [--modes N] [--json]\n"
+    "usage: dipole point --frequency MHZ --length M --radius CM --height M --ground SIGMA,EPS_R\n"
+    "                    [--z0 OHMS] [--modes N] [--current] [--json]\n"
     "Solves one point as a sweep does (free space with the mode retry, the image at twice\n"
-    "the height, the impedance over ground) and prints every result, with the current\n"
-    "distribution along one half of the dipole.\n";
+    "the height, the impedance over ground) and prints every result with the SWR against\n"
+    "--z0 (50 ohm); --current adds the current along one half of the dipole (--json always\n"
+    "has it). --conductivity S_PER_M --permittivity EPS_R may stand for --ground.\n"
+    "Exit status: 0 done, 1 run-time error, 2 usage or refused value.\n";
 
 namespace {
 
 struct PointReport {
   int modes = 0;
-  driver::PointResult result;
+  Real z0 = 50;
+  solver::PointResult result;
   solver::Complex reflection;
   solver::Complex admittanceMs;
+  std::optional<Real> swr;
   solver::CurrentArrays currents;
 };
 
-std::string Json(Real value) {
-  return FormatReal(value, 21);
-}
-
-void PrintJson(const PointReport& r) {
+std::string PointJson(const PointReport& r) {
   const auto& fs = r.result.freeSpace;
-  std::ostringstream out;
-  out << "{\"modes\": " << r.modes << ", \"free_space\": {\"r\": " << Json(fs.resistance)
-      << ", \"x\": " << Json(fs.reactance) << ", \"g_ms\": " << Json(fs.conductance)
-      << ", \"b_ms\": " << Json(fs.susceptance)
-      << "}, \"reflection\": {\"re\": " << Json(r.reflection.re)
-      << ", \"im\": " << Json(r.reflection.im)
-      << "}, \"mutual\": {\"r\": " << Json(r.result.mutual.re)
-      << ", \"x\": " << Json(r.result.mutual.im)
-      << "}, \"input\": {\"r\": " << Json(r.result.input.re)
-      << ", \"x\": " << Json(r.result.input.im)
-      << "}, \"input_admittance_ms\": {\"g\": " << Json(r.admittanceMs.re)
-      << ", \"b\": " << Json(r.admittanceMs.im) << "}, \"current\": [";
-  for (int k = 1; k <= solver::kCurrentPoints; ++k) {
-    out << (k > 1 ? ", " : "") << "{\"z\": " << Json(r.currents.positions[k])
-        << ", \"re_ma\": " << Json(r.currents.currentRe[k])
-        << ", \"im_ma\": " << Json(r.currents.currentIm[k]) << "}";
+  JsonWriter json;
+  json.BeginObject().IntegerField("modes", r.modes);
+  json.Key("free_space").BeginObject();
+  json.Field("r", fs.resistance).Field("x", fs.reactance);
+  json.Field("g_ms", fs.conductance).Field("b_ms", fs.susceptance).EndObject();
+  json.Key("reflection").BeginObject();
+  json.Field("re", r.reflection.re).Field("im", r.reflection.im).EndObject();
+  json.Key("mutual").BeginObject();
+  json.Field("r", r.result.mutual.re).Field("x", r.result.mutual.im).EndObject();
+  json.Key("input").BeginObject();
+  json.Field("r", r.result.input.re).Field("x", r.result.input.im).EndObject();
+  json.Key("input_admittance_ms").BeginObject();
+  json.Field("g", r.admittanceMs.re).Field("b", r.admittanceMs.im).EndObject();
+  json.Field("z0_ohm", r.z0).Key("swr");
+  if (r.swr) {
+    json.Number(*r.swr);
+  } else {
+    json.Null();
   }
-  out << "]}\n";
-  std::cout << out.str();
+  json.Key("current").BeginArray();
+  for (int k = 1; k <= solver::kCurrentPoints; ++k) {
+    json.BeginObject().Field("z", r.currents.positions[k]);
+    json.Field("re_ma", r.currents.currentRe[k]).Field("im_ma", r.currents.currentIm[k]);
+    json.EndObject();
+  }
+  json.EndArray().EndObject();
+  return json.Line();
 }
 
-void PrintText(const PointReport& r) {
+std::string PointText(const PointReport& r, bool withCurrent) {
   const auto& fs = r.result.freeSpace;
   auto f = [](Real v) { return FormatReal(v, 12); };
   std::ostringstream out;
@@ -74,9 +89,13 @@ void PrintText(const PointReport& r) {
       << (r.result.input.im < 0 ? "-" : "+") << " j" << f(std::fabs(r.result.input.im)) << "\n"
       << "input admittance (mS)     " << f(r.admittanceMs.re) << ", " << f(r.admittanceMs.im)
       << "\n";
+  std::string swrLabel = "SWR against " + FormatReal(r.z0, 6) + " ohm";
+  swrLabel.resize(std::max<std::size_t>(swrLabel.size() + 1, 26), ' ');
+  out << swrLabel << (r.swr ? f(*r.swr) : std::string("none (resistance not above 0)")) << "\n";
   if (r.result.retryLimitReached) {
     out << "warning: the mode limit was reached with the free-space resistance still <= 0\n";
   }
+  if (!withCurrent) return out.str();
   out << "\ncurrent distribution (z in wavelengths from the feed, current in mA)\n"
       << "  k  z                    real                 imaginary\n";
   for (int k = 1; k <= solver::kCurrentPoints; ++k) {
@@ -86,47 +105,46 @@ void PrintText(const PointReport& r) {
                   f(r.currents.currentIm[k]).c_str());
     out << line;
   }
-  std::cout << out.str();
+  return out.str();
 }
 
 }  // namespace
 
 int RunPointCommand(const std::vector<std::string>& args) {
-  Options options(
-      args, {"frequency", "length", "radius", "height", "conductivity", "permittivity", "modes"},
-      {"json"});
-  driver::PointInput input;
-  input.frequencyMHz = options.Number("frequency");
-  input.lengthMetres = options.Number("length");
-  input.radiusCm = options.Number("radius");
-  input.height = options.Number("height");
-  Real conductivity = options.Number("conductivity");
-  Real permittivity = options.Number("permittivity");
-  Real modesValue = options.OptionalNumber("modes").value_or(3);
-  if (input.frequencyMHz <= 0) throw UsageError("--frequency must be positive");
-  if (modesValue < 1 || modesValue > driver::kModeRetryLimit ||
-      modesValue != std::floor(modesValue)) {
-    throw UsageError("--modes must be a whole number from 1 to " +
-                     std::to_string(driver::kModeRetryLimit));
-  }
-  input.wavelength = driver::WavelengthOf(input.frequencyMHz);
-  input.groundReflection =
-      solver::GroundReflectionCoefficient(input.frequencyMHz, conductivity, permittivity);
+  Options options(args,
+                  Join({kDipoleValueOptions, {"conductivity", "permittivity", "z0", "modes"}}),
+                  {"json", "current"});
+  solver::DipoleValues values;
+  values.frequencyMHz = options.Number("frequency");
+  values.lengthMetres = options.Number("length");
+  values.radiusCm = options.Number("radius");
+  values.height = options.Number("height");
+  std::tie(values.conductivity, values.permittivity) = ReadGround(options, true);
+  const Real z0 = ReadZ0(options);
+  int16_t modes = ReadModes(options);
+  RequireAcceptedValues({values.frequencyMHz,
+                         values.lengthMetres,
+                         values.radiusCm,
+                         values.height,
+                         values.conductivity,
+                         values.permittivity,
+                         {}});
 
-  BatchMachine batch;
+  const solver::GaussRule rule =
+      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+  const solver::PointInput input = solver::PointInputOf(values);
   PointReport report;
-  int16_t modes = ToInt16(modesValue);
-  report.result = driver::SolveSweepPoint(batch.machine, input, modes, report.currents, [] {});
+  report.z0 = z0;
+  report.result = solver::SolveSweepPoint(rule, input, modes, report.currents, {});
   report.modes = modes;
   report.reflection = input.groundReflection;
-  solver::Complex y = solver::ComplexDivide(1, 0, report.result.input.re, report.result.input.im);
-  report.admittanceMs = {y.re * 1000, y.im * 1000};
-  if (options.Has("json")) {
-    PrintJson(report);
-  } else {
-    PrintText(report);
-  }
-  return 0;
+  report.admittanceMs = solver::AdmittanceMs(report.result.input);
+  report.swr = analysis::StandingWaveRatio(report.result.input, z0);
+  // Built whole before anything is printed, so a failure leaves the output empty.
+  const std::string text =
+      options.Has("json") ? PointJson(report) : PointText(report, options.Has("current"));
+  std::cout << text;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

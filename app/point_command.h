@@ -5,8 +5,8 @@
 
 namespace dipole::app {
 
-// dipole point --frequency MHZ --length M --radius CM --height M --conductivity S_PER_M
-//              --permittivity EPS_R [--modes N] [--json]
+// dipole point --frequency MHZ --length M --radius CM --height M --ground SIGMA,EPS_R
+//              [--z0 OHMS] [--modes N] [--current] [--json]
 int RunPointCommand(const std::vector<std::string>& args);
 extern const char kPointUsage[];
 

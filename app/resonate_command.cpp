@@ -2,14 +2,22 @@
 
 #include <cmath>
 #include <iostream>
+#include <string>
+#include <tuple>
 
-#include "app/batch_machine.h"
+#include "app/data_dirs.h"
 #include "app/options.h"
 #include "app/resonate_report.h"
-#include "driver/sweep_point.h"
+#include "app/value_checks.h"
+#include "driver/exit_codes.h"
 #include "platform/rounding.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
+
+using analysis::ComputeResonateReport;
+using analysis::ResonateReport;
+using analysis::ResonateSetting;
 
 const char kResonateUsage[] =
     "usage: dipole resonate --frequency MHZ --radius CM --height M --ground SIGMA,EPS_R\n"
@@ -22,30 +30,30 @@ const char kResonateUsage[] =
     "--modes (3) with its own retry.\n";
 
 int RunResonateCommand(const std::vector<std::string>& args) {
-  Options options(args, {"frequency", "radius", "height", "ground", "z0", "modes"}, {"json"});
+  Options options(args, Join({kDipoleValueOptions, {"z0", "modes"}}), {"json"});
+  if (options.Has("length")) throw UsageError("--length is what dipole resonate finds");
   ResonateSetting setting;
   setting.frequencyMHz = options.Number("frequency");
   setting.radiusCm = options.Number("radius");
   setting.height = options.Number("height");
-  const std::vector<Real> ground = options.NumberList("ground", 2, 2);
-  setting.conductivity = ground[0];
-  setting.permittivity = ground[1];
-  const Real z0 = options.OptionalNumber("z0").value_or(50);
-  const Real modes = options.OptionalNumber("modes").value_or(3);
-  if (setting.frequencyMHz <= 0) throw UsageError("--frequency must be positive");
-  if (setting.radiusCm < 0) throw UsageError("--radius must not be negative");
-  if (setting.height < 0) throw UsageError("--height must not be negative");
-  if (z0 <= 0) throw UsageError("--z0 must be positive");
-  if (modes < 1 || modes > driver::kModeRetryLimit || modes != std::floor(modes)) {
-    throw UsageError("--modes must be a whole number from 1 to " +
-                     std::to_string(driver::kModeRetryLimit));
-  }
-  setting.modes = ToInt16(modes);
+  std::tie(setting.conductivity, setting.permittivity) = ReadGround(options);
+  const Real z0 = ReadZ0(options);
+  setting.modes = ReadModes(options);
+  CommandValues values;
+  values.frequencyMHz = setting.frequencyMHz;
+  values.radiusCm = setting.radiusCm;
+  values.height = setting.height;
+  values.conductivity = setting.conductivity;
+  values.permittivity = setting.permittivity;
+  RequireAcceptedValues(values);
 
-  BatchMachine batch;
-  const ResonateReport report = ComputeResonateReport(batch.machine, setting, z0);
-  std::cout << (options.Has("json") ? ResonateJson(report) : ResonateText(report));
-  return 0;
+  const solver::GaussRule rule =
+      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+  const ResonateReport report = ComputeResonateReport(rule, setting, z0);
+  // Built whole before anything is printed, so a failure leaves the output empty.
+  const std::string text = options.Has("json") ? ResonateJson(report) : ResonateText(report);
+  std::cout << text;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

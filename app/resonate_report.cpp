@@ -4,10 +4,21 @@
 #include <cstdio>
 #include <sstream>
 
+#include "analysis/swr.h"
+#include "app/json_writer.h"
 #include "app/number_format.h"
-#include "driver/sweep_point.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
+
+using analysis::BandOutcome;
+using analysis::PointSample;
+using analysis::ReactanceRoot;
+using analysis::ResonateReport;
+using analysis::ResonateSetting;
+using analysis::RootKind;
+using analysis::RootKindName;
+using analysis::SwrBand;
 
 namespace {
 
@@ -65,76 +76,47 @@ std::string RootLine(const ResonateReport& r, const ReactanceRoot& root) {
   return line + "\n";
 }
 
-std::string Json(Real value) {
-  return FormatReal(value, 21);
-}
-
-std::string JsonRoot(const ResonateReport& r, const ReactanceRoot& root) {
-  std::ostringstream out;
-  out << "{\"kind\": \"" << RootKindName(root.kind) << "\", ";
+void JsonRoot(JsonWriter& json, const ResonateReport& r, const ReactanceRoot& root) {
+  json.BeginObject().Key("kind").String(RootKindName(root.kind));
   if (root.kind == RootKind::ModeJump) {
-    out << "\"from_m\": " << Json(root.before.lengthMetres)
-        << ", \"to_m\": " << Json(root.after.lengthMetres)
-        << ", \"from_wavelengths\": " << Json(root.before.lengthMetres / r.wavelength)
-        << ", \"to_wavelengths\": " << Json(root.after.lengthMetres / r.wavelength)
-        << ", \"modes_before\": " << root.before.modes << ", \"modes_after\": " << root.after.modes
-        << "}";
-    return out.str();
+    json.Field("from_m", root.before.lengthMetres).Field("to_m", root.after.lengthMetres);
+    json.Field("from_wavelengths", root.before.lengthMetres / r.wavelength);
+    json.Field("to_wavelengths", root.after.lengthMetres / r.wavelength);
+    json.IntegerField("modes_before", root.before.modes);
+    json.IntegerField("modes_after", root.after.modes).EndObject();
+    return;
   }
   const PointSample& s = *root.root;
-  out << "\"length_m\": " << Json(s.lengthMetres)
-      << ", \"length_wavelengths\": " << Json(s.lengthMetres / r.wavelength)
-      << ", \"r\": " << Json(s.input.re) << ", \"x\": " << Json(s.input.im)
-      << ", \"modes\": " << s.modes << ", \"converged\": " << (root.toleranceMet ? "true" : "false")
-      << "}";
-  return out.str();
+  json.Field("length_m", s.lengthMetres).Field("length_wavelengths", s.lengthMetres / r.wavelength);
+  json.Field("r", s.input.re).Field("x", s.input.im).IntegerField("modes", s.modes);
+  json.Key("converged").Bool(root.toleranceMet).EndObject();
 }
 
-std::string JsonBand(const SwrBand& band) {
-  if (band.outcome != BandOutcome::Found) return "null";
-  return "{\"low_mhz\": " + Json(band.low->sample.frequencyMHz) +
-         ", \"high_mhz\": " + Json(band.high->sample.frequencyMHz) +
-         ", \"low_swr\": " + Json(band.low->swr) + ", \"high_swr\": " + Json(band.high->swr) + "}";
+void JsonBand(JsonWriter& json, const SwrBand& band) {
+  if (band.outcome != BandOutcome::Found) {
+    json.Null();
+    return;
+  }
+  json.BeginObject().Field("low_mhz", band.low->sample.frequencyMHz);
+  json.Field("high_mhz", band.high->sample.frequencyMHz);
+  json.Field("low_swr", band.low->swr).Field("high_swr", band.high->swr).EndObject();
 }
 
-const char* BandNone(const SwrBand& band) {
+void BandNone(JsonWriter& json, const SwrBand& band) {
   switch (band.outcome) {
     case BandOutcome::MismatchedAtCentre:
-      return "\"swr above 2 at resonance\"";
+      json.String("swr above 2 at resonance");
+      return;
     case BandOutcome::EdgeOutOfReach:
-      return "\"edge beyond 30 %\"";
+      json.String("edge beyond 30 %");
+      return;
     case BandOutcome::Found:
       break;
   }
-  return "null";
+  json.Null();
 }
 
 }  // namespace
-
-ResonateReport ComputeResonateReport(platform::Machine& machine, const ResonateSetting& setting,
-                                     Real z0) {
-  ResonateReport report;
-  report.setting = setting;
-  report.z0 = z0;
-  report.wavelength = driver::WavelengthOf(setting.frequencyMHz);
-  report.roots = FindReactanceRoots(
-      [&](Real length) { return SamplePoint(machine, setting, length, setting.frequencyMHz); },
-      ResonanceScan(report.wavelength));
-  for (std::size_t i = 0; i < report.roots.size(); ++i) {
-    if (report.roots[i].kind == RootKind::Resonance) {
-      report.firstResonance = i;
-      break;
-    }
-  }
-  if (!report.firstResonance) return report;
-  const Real length = report.roots[*report.firstResonance].root->lengthMetres;
-  BandSearch search;
-  search.centreMHz = setting.frequencyMHz;
-  search.z0 = z0;
-  report.band = FindSwrBand(
-      [&](Real frequency) { return SamplePoint(machine, setting, length, frequency); }, search);
-  return report;
-}
 
 std::string ResonateText(const ResonateReport& r) {
   std::ostringstream out;
@@ -168,30 +150,36 @@ std::string ResonateText(const ResonateReport& r) {
 }
 
 std::string ResonateJson(const ResonateReport& r) {
-  std::ostringstream out;
-  out << "{\"frequency_mhz\": " << Json(r.setting.frequencyMHz)
-      << ", \"wavelength_m\": " << Json(r.wavelength) << ", \"z0_ohm\": " << Json(r.z0)
-      << ", \"resonance\": ";
+  JsonWriter json;
+  json.BeginObject().Field("frequency_mhz", r.setting.frequencyMHz);
+  json.Field("wavelength_m", r.wavelength).Field("z0_ohm", r.z0).Key("resonance");
   if (r.firstResonance) {
     const PointSample& at = *r.roots[*r.firstResonance].root;
-    out << "{\"length_m\": " << Json(at.lengthMetres)
-        << ", \"length_wavelengths\": " << Json(at.lengthMetres / r.wavelength)
-        << ", \"r\": " << Json(at.input.re) << ", \"x\": " << Json(at.input.im)
-        << ", \"swr\": " << Json(SwrOf(at, r.z0)) << ", \"modes\": " << at.modes
-        << ", \"converged\": " << (r.roots[*r.firstResonance].toleranceMet ? "true" : "false")
-        << ", \"band\": " << JsonBand(*r.band) << ", \"band_none\": " << BandNone(*r.band) << "}";
+    json.BeginObject().Field("length_m", at.lengthMetres);
+    json.Field("length_wavelengths", at.lengthMetres / r.wavelength);
+    json.Field("r", at.input.re).Field("x", at.input.im).Key("swr");
+    if (const std::optional<Real> swr = analysis::StandingWaveRatio(at.input, r.z0)) {
+      json.Number(*swr);
+    } else {
+      json.Null();
+    }
+    json.IntegerField("modes", at.modes);
+    json.Key("converged").Bool(r.roots[*r.firstResonance].toleranceMet);
+    json.Key("band");
+    JsonBand(json, *r.band);
+    json.Key("band_none");
+    BandNone(json, *r.band);
+    json.EndObject();
   } else {
-    out << "null";
+    json.Null();
   }
-  out << ", \"others\": [";
-  bool first = true;
+  json.Key("others").BeginArray();
   for (std::size_t i = 0; i < r.roots.size(); ++i) {
     if (r.firstResonance && i == *r.firstResonance) continue;
-    out << (first ? "" : ", ") << JsonRoot(r, r.roots[i]);
-    first = false;
+    JsonRoot(json, r, r.roots[i]);
   }
-  out << "]}\n";
-  return out.str();
+  json.EndArray().EndObject();
+  return json.Line();
 }
 
 }  // namespace dipole::app

@@ -2,15 +2,18 @@
 
 #include <iostream>
 
-#include "app/batch_machine.h"
+#include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/output_checks.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
+#include "driver/exit_codes.h"
 #include "driver/sweep_runner.h"
 #include "platform/data_files.h"
 #include "plot/display_check.h"
 #include "plot/display_config.h"
+#include "plot/graph.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::app {
 
@@ -27,43 +30,50 @@ const char kSweepUsage[] =
     "  5     frequency (MHz), length (m), start height, stop height (m), radius (cm)\n"
     "Writes the results file (default KERVANO.DAT); --graph draws its graph into a PNG\n"
     "(with HDWRE.CFG or --config), --csv writes a table with the SWR against --z0 (50 ohm).\n"
-    "Exit status: 0 done, 1 run-time error, 2 usage or refused entry, 3 plot warning.\n";
+    "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
+    "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
 int RunSweepCommand(const std::vector<std::string>& args) {
   const SweepRequest request = ParseSweepRequest(args);
-  BatchMachine batch;
+  const platform::DataDirectories directories = DefaultDataDirectories();
   // The files the run will read, found now so that a missing one stops it before any output,
   // and no output may land on one of them or on another output.
   std::vector<platform::NamedPath> inputs = {
-      {"the rule file", platform::LocateDataFile(batch.machine, "GAUSS32.DAT")}};
+      {"the rule file",
+       platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))}};
   std::vector<platform::NamedPath> written = {{"--data", request.dataFile}};
+  std::filesystem::path config;
   if (request.graphFile) {
-    const std::filesystem::path config = request.configFile
-                                             ? *request.configFile
-                                             : platform::LocateDataFile(batch.machine, "HDWRE.CFG");
+    config = request.configFile ? *request.configFile
+                                : platform::LocateDataFile(directories, plot::kDisplayConfigName);
     inputs.push_back({request.configFile ? "--config" : "the display configuration", config});
     written.push_back({"--graph", *request.graphFile});
-    if (const auto fault = plot::DisplayConfigFault(plot::ReadDisplayConfig(config), config)) {
-      std::cerr << "dipole sweep: " << *fault << "\n";
-      return kExitPlotWarning;
-    }
   }
   if (request.csvFile) written.push_back({"--csv", *request.csvFile});
   CheckOutputsBeforeTheRun(written, inputs);
+  const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
+  if (request.graphFile) {
+    if (const auto fault = plot::DisplayConfigFault(plot::ReadDisplayConfig(config), config)) {
+      std::cerr << "dipole sweep: " << *fault << "\n";
+      return driver::kExitPlotWarning;
+    }
+  }
 
   driver::RunParameters parameters = request.parameters;
   SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);
-  driver::ComputeSweep(batch.machine, request.kind, parameters, outputs);
+  driver::ComputeSweep(rule, request.kind, parameters, outputs);
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
-  if (!request.graphFile) return 0;
-  if (const auto warning =
-          WriteGraphPng(batch.machine, request.dataFile, request.configFile, *request.graphFile)) {
+  if (!request.graphFile) return driver::kExitDone;
+  // Drawn from the bytes this run wrote, not from a second reading of --data, which another
+  // process may have replaced by now (or which is a pipe, a terminal or /dev/null).
+  if (const auto warning = WriteGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
+                                         request.configFile, *request.graphFile)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
-    return kExitPlotWarning;
+    return driver::kExitPlotWarning;
   }
-  return 0;
+  return driver::kExitDone;
 }
 
 }  // namespace dipole::app

@@ -16,6 +16,10 @@ void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParame
                                  int16_t modeCount) {
   kind_ = kind;
   data_ = driver::OpenResultsFile(kind, parameters, modeCount, dataPath_);
+  // The same lines the writer wrote, each with its CR LF.
+  for (const std::string& line : driver::ResultsHeaderLines(kind, parameters, modeCount)) {
+    resultsBytes_ += line + "\r\n";
+  }
   if (csvPath_) {
     csv_ = std::make_unique<platform::TextOutputFile>(*csvPath_);
     csv_->WriteLine(CsvHeader(kind, z0_));
@@ -24,8 +28,9 @@ void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParame
 }
 
 void SweepOutputs::PointFinished(const driver::SweepPointReport& report) {
-  if (report.result.retryLimitReached && limitPoints_++ == 0) firstLimitPoint_ = report.index;
+  limit_.Note(report);
   driver::WriteResultsRow(*data_, kind_, report.row);
+  resultsBytes_ += driver::ResultsRowText(kind_, report.row) + "\r\n";
   if (csv_) csv_->WriteLine(CsvRow(report, z0_));
   progress_.Show(report.index);
 }
@@ -42,8 +47,8 @@ void SweepOutputs::SweepFinished() {
 }
 
 std::string SweepOutputs::ModeLimitNotice() const {
-  if (limitPoints_ == 0) return {};
-  return driver::ModeLimitText(firstLimitPoint_, limitPoints_);
+  if (limit_.points() == 0) return {};
+  return driver::ModeLimitText(limit_);
 }
 
 }  // namespace dipole::app

@@ -1,9 +1,11 @@
 #include "app/sweep_request.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "app/options.h"
+#include "app/value_checks.h"
 #include "driver/entry_checks.h"
 #include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
@@ -12,11 +14,31 @@ namespace dipole::app {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 driver::SweepKind KindOf(Real value) {
   if (value != std::floor(value) || value < 1 || value > driver::kSweepKindCount) {
     throw UsageError("--kind must be a whole number from 1 to 5");
   }
   return static_cast<driver::SweepKind>(static_cast<int16_t>(value));
+}
+
+// The values the command line gave for the kind: the fixed ones under the shared checks,
+// the swept start and stop only required to be finite (their bounds are the entry's).
+CommandValues CommandValuesOf(driver::SweepKind kind, const driver::RunParameters& p) {
+  const driver::SweepKindDescriptor& descriptor = driver::DescriptorOf(kind);
+  CommandValues values;
+  values.conductivity = p.groundConductivity;
+  values.permittivity = p.relativePermittivity;
+  const auto fixed = [&](Real driver::RunParameters::*field) {
+    return descriptor.sweptField == field ? std::nullopt : std::optional<Real>(p.*field);
+  };
+  values.height = fixed(&driver::RunParameters::height);
+  values.frequencyMHz = fixed(&driver::RunParameters::frequencyMHz);
+  values.lengthMetres = fixed(&driver::RunParameters::lengthMetres);
+  values.radiusCm = fixed(&driver::RunParameters::radiusCm);
+  values.others = {{"start value", p.startValue}, {"stop value", p.stopValue}};
+  return values;
 }
 
 }  // namespace
@@ -29,9 +51,7 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   driver::RunParameters& p = request.parameters;
   p.sweepKind = request.kind;
 
-  const std::vector<Real> ground = options.NumberList("ground", 2, 2);
-  p.groundConductivity = ground[0];
-  p.relativePermittivity = ground[1];
+  std::tie(p.groundConductivity, p.relativePermittivity) = ReadGround(options);
   const std::optional<Real> height = options.OptionalNumber("height");
   if (request.kind == driver::SweepKind::ImpedanceVsHeight) {
     if (height) throw UsageError("--height is not taken by kind 5, which sweeps the height");
@@ -39,7 +59,7 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
     if (!height) throw UsageError("missing option --height (kinds 1 to 4)");
     p.height = *height;
   }
-  const std::size_t count = driver::TextsOf(request.kind).entryCount;
+  const std::size_t count = driver::DescriptorOf(request.kind).entryCount;
   driver::AssignEntry(request.kind, options.NumberList("entry", count, count), p);
 
   request.dataFile = options.OptionalText("data").value_or(driver::kResultsFileName);
@@ -47,16 +67,16 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   request.csvFile = options.OptionalText("csv");
   request.configFile = options.OptionalText("config");
   if (request.configFile && !request.graphFile) throw UsageError("--config needs --graph");
-  if (const std::optional<Real> z0 = options.OptionalNumber("z0")) {
+  if (options.Has("z0")) {
     if (!request.csvFile) throw UsageError("--z0 needs --csv");
-    if (*z0 <= 0) throw UsageError("--z0 must be positive");
-    request.z0 = *z0;
+    request.z0 = ReadZ0(options);
   }
   for (const auto& path :
        {request.dataFile, request.graphFile.value_or("x"), request.csvFile.value_or("x")}) {
     if (path.empty()) throw UsageError("an output path must not be empty");
   }
 
+  RequireAcceptedValues(CommandValuesOf(request.kind, p));
   if (const std::optional<std::string> failed = driver::FirstFailedCheck(request.kind, p)) {
     throw UsageError("entry refused: " + *failed);
   }

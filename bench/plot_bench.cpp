@@ -1,10 +1,10 @@
-// Drawing the whole graph of a 101-point sweep on the in-memory machine: both reading
+// Drawing the whole graph of a 101-point sweep on a framebuffer: both reading
 // passes, the axes, two curves of 100 segments, the captions. Target: well under 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "platform/memory_machine.h"
+#include "platform/framebuffer_graphics.h"
 #include "plot/graph.h"
 
 namespace {
@@ -12,12 +12,12 @@ namespace {
 void BM_PlotGraph101Rows(benchmark::State& state) {
   const std::filesystem::path source = DIPOLE_SOURCE_DIR;
   dipole::plot::PlotSources sources;
-  sources.dataFile = source / "tests" / "fixtures" / "plot" / "frequency_sweep.dat";
+  sources.data =
+      dipole::plot::DataSource(source / "tests" / "fixtures" / "plot" / "frequency_sweep.dat");
   sources.configFile = source / "data" / "HDWRE.CFG";
-  sources.interactive = false;
-  dipole::platform::MemoryMachine machine;
+  dipole::platform::FramebufferGraphics screen;
   for (auto _ : state) {
-    dipole::plot::PlotOutcome outcome = dipole::plot::PlotGraph(machine.machine, sources);
+    dipole::plot::PlotOutcome outcome = dipole::plot::PlotGraph(sources, screen);
     benchmark::DoNotOptimize(outcome.drawn);
   }
 }

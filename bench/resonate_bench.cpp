@@ -7,25 +7,22 @@
 #include <iostream>
 #include <sstream>
 
+#include "analysis/resonance.h"
 #include "app/resonate_command.h"
-#include "app/resonate_report.h"
-#include "driver/sweep_point.h"
-#include "platform/memory_machine.h"
+#include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 
 namespace {
 
 using dipole::Real;
 namespace app = dipole::app;
 
-const app::ResonateSetting kTwentyMetres = {14.2L, 1, 10, 0.005L, 13, 3};
+const dipole::analysis::ResonateSetting kTwentyMetres = {14.2L, 1, 10, 0.005L, 13, 3};
 
-struct Machine {
-  Machine() {
-    m.machine.dataDirectories = {std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"};
-    m.input.set_endless_keys(true);
-  }
-  dipole::platform::MemoryMachine m;
-};
+dipole::solver::GaussRule Rule() {
+  return dipole::solver::LoadGaussRule({std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"},
+                                       dipole::solver::kGaussOrder);
+}
 
 void BM_ResonateCommand(benchmark::State& state) {
   // The command finds GAUSS32.DAT as the installed program does, in the current directory
@@ -44,16 +41,16 @@ BENCHMARK(BM_ResonateCommand)->Unit(benchmark::kMillisecond);
 
 // The 101 scan steps and the refinement of both roots.
 void BM_LengthScan(benchmark::State& state) {
-  Machine machine;
+  const dipole::solver::GaussRule rule = Rule();
   int evaluations = 0;
   for (auto _ : state) {
     evaluations = 0;
-    auto roots = app::FindReactanceRoots(
+    auto roots = dipole::analysis::FindReactanceRoots(
         [&](Real length) {
           ++evaluations;
-          return app::SamplePoint(machine.m.machine, kTwentyMetres, length, 14.2L);
+          return dipole::analysis::SamplePoint(rule, kTwentyMetres, length, 14.2L);
         },
-        app::ResonanceScan(dipole::driver::WavelengthOf(14.2L)));
+        dipole::analysis::ResonanceScan(dipole::solver::WavelengthOf(14.2L)));
     benchmark::DoNotOptimize(roots);
   }
   state.counters["evaluations"] = evaluations;
@@ -62,17 +59,17 @@ BENCHMARK(BM_LengthScan)->Unit(benchmark::kMillisecond);
 
 // Both edges of the SWR <= 2 band at the resonant length.
 void BM_SwrBand(benchmark::State& state) {
-  Machine machine;
-  app::BandSearch search;
+  const dipole::solver::GaussRule rule = Rule();
+  dipole::analysis::BandSearch search;
   search.centreMHz = 14.2L;
   const Real length = 10.2122249999111734606L;
   int evaluations = 0;
   for (auto _ : state) {
     evaluations = 0;
-    auto band = app::FindSwrBand(
+    auto band = dipole::analysis::FindSwrBand(
         [&](Real f) {
           ++evaluations;
-          return app::SamplePoint(machine.m.machine, kTwentyMetres, length, f);
+          return dipole::analysis::SamplePoint(rule, kTwentyMetres, length, f);
         },
         search);
     benchmark::DoNotOptimize(band);

@@ -2,7 +2,6 @@
 // computation of a whole 101-point length sweep with the production fill and with the
 // plain element-by-element fill (whose results it must reproduce bit for bit).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_machine.h"
+#include "platform/data_files.h"
 #include "solver/complex.h"
 #include "solver/constants.h"
 #include "solver/dipole.h"
 #include "solver/dipole_solve.h"
+#include "solver/gauss_rule.h"
 #include "solver/trig.h"
 #include "tests/solver/literal_fill.h"
 
@@ -26,32 +26,22 @@ namespace {
 using dipole::Real;
 namespace solver = dipole::solver;
 
-struct Machine {
-  Machine() { m.machine.dataDirectories = {std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"}; }
-  dipole::platform::MemoryMachine m;
-};
+const dipole::platform::DataDirectories& DataDirectories() {
+  static const dipole::platform::DataDirectories directories = {
+      std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"};
+  return directories;
+}
 
-// A machine whose data directory is a private copy of the shipped rule file.
-struct MachineWithCopiedRule : Machine {
-  MachineWithCopiedRule() {
-    dir = std::filesystem::temp_directory_path() /
-          ("dipole-solver-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(m.machine.dataDirectories[0] / "GAUSS32.DAT", dir / "GAUSS32.DAT",
-                               std::filesystem::copy_options::overwrite_existing);
-    m.machine.dataDirectories = {dir};
-  }
-  ~MachineWithCopiedRule() { std::filesystem::remove_all(dir); }
-  inline static int count = 0;
-  std::filesystem::path dir;
-};
+const solver::GaussRule& ShippedRule() {
+  static const solver::GaussRule rule = solver::LoadGaussRule(DataDirectories(), 32);
+  return rule;
+}
 
 void BM_SolveDipole(benchmark::State& state) {
-  Machine machine;
   solver::CurrentArrays currents;
   const auto modes = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
-    auto s = solver::SolveDipole(machine.m.machine, modes, 1e-3L, 0.5L, currents);
+    auto s = solver::SolveDipole(ShippedRule(), modes, 1e-3L, 0.5L, currents);
     benchmark::DoNotOptimize(s);
   }
 }
@@ -66,9 +56,7 @@ BENCHMARK(BM_SolveDipole)
 
 // The fill alone, as a solve calls it (half-wave dipole, radius 0.001 wavelength).
 void BM_FillSystem(benchmark::State& state, solver::SystemFill fill) {
-  Machine machine;
-  solver::GaussRule rule(32);
-  solver::LoadGaussRule(machine.m.machine, 32, rule);
+  const solver::GaussRule& rule = ShippedRule();
   solver::KernelState kernel;
   kernel.radius = 1e-3L;
   kernel.length = 0.5L;
@@ -91,10 +79,10 @@ BENCHMARK_CAPTURE(BM_FillSystem, literal, dipole::testing::LiteralFillSystem)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_MutualImpedance(benchmark::State& state) {
-  Machine machine;
   const Real wavelength = solver::kLightSpeed / 14.2L;
   for (auto _ : state) {
-    auto z = solver::MutualImpedance(machine.m.machine, 32, wavelength, 10, 10, 20, 0, "INPUT");
+    auto z = solver::MutualImpedance(ShippedRule(), wavelength, 10, 10, 20, 0,
+                                     solver::ReferencePoint::kInputTerminals);
     benchmark::DoNotOptimize(z);
   }
 }
@@ -131,29 +119,28 @@ BENCHMARK_CAPTURE(BM_Trig, SinCos, [](Real x) {
   return both.sin + both.cos;
 });
 
-// The rule as a solve gets it: found and checked against the cached copy, or (alternating
-// between two copies of the file, so the cache never hits) parsed from the file.
+// The rule as a run gets it, once: found in the data directories and parsed.
 void BM_LoadGaussRule(benchmark::State& state) {
-  MachineWithCopiedRule a;
-  MachineWithCopiedRule b;
-  const bool parse = state.range(0) != 0;
   solver::GaussRule rule(32);
   for (auto _ : state) {
-    solver::LoadGaussRule(a.m.machine, 32, rule);
-    if (parse) solver::LoadGaussRule(b.m.machine, 32, rule);
+    solver::LoadGaussRule(DataDirectories(), 32, rule);
     benchmark::DoNotOptimize(rule.abscissas.data());
   }
-  state.SetItemsProcessed(state.iterations() * (parse ? 2 : 1));
 }
-BENCHMARK(BM_LoadGaussRule)->ArgName("parse")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadGaussRule)->Unit(benchmark::kMicrosecond);
+
+// The shipped rule, or the file parsed again into `read`.
+const solver::GaussRule& RuleFor(bool readAgain, solver::GaussRule& read) {
+  if (!readAgain) return ShippedRule();
+  solver::LoadGaussRule(DataDirectories(), 32, read);
+  return read;
+}
 
 // Kind 2: impedance versus length, 9 to 11 m in 100 steps at 14.2 MHz, radius 1 cm,
 // height 10 m, ground 0.005 S/m and 13; three modes, raised while the resistance is <= 0.
-// `imageMachine` serves the image coupling; given one with another copy of the rule file,
-// the rule cache misses on every call and the file is parsed anew each time.
-std::vector<solver::Complex> LengthSweep(dipole::platform::Machine& machine,
-                                         solver::SystemFill fill,
-                                         dipole::platform::Machine* imageMachine = nullptr) {
+// With `readEachCall` the rule file is parsed for every solve and every image coupling, as
+// the plain algorithm reads it, instead of once.
+std::vector<solver::Complex> LengthSweep(solver::SystemFill fill, bool readEachCall = false) {
   const Real frequency = 14.2L;
   const Real radiusCm = 1;
   const Real height = 10;
@@ -161,19 +148,21 @@ std::vector<solver::Complex> LengthSweep(dipole::platform::Machine& machine,
   const Real wavelength = solver::kLightSpeed / frequency;
   int16_t modes = 3;
   solver::CurrentArrays currents;
+  solver::GaussRule read(32);
   std::vector<solver::Complex> out;
   for (int point = 1; point <= 101; ++point) {
     const Real length = 9 + (11 - 9) * Real(point - 1) / 100;
     solver::FreeSpaceSolution s;
     for (;;) {
-      s = solver::SolveDipoleWithFill(machine, modes, radiusCm * Real(0.01f) / wavelength,
-                                      length / wavelength, currents, fill);
+      s = solver::SolveDipoleWithFill(RuleFor(readEachCall, read), modes,
+                                      radiusCm * Real(0.01f) / wavelength, length / wavelength,
+                                      currents, fill);
       if (s.resistance > 0 || modes >= 60) break;
       ++modes;
     }
     solver::Complex mutual =
-        solver::MutualImpedance(imageMachine ? *imageMachine : machine, 32, wavelength, length,
-                                length, 2 * height, 0, "INPUT");
+        solver::MutualImpedance(RuleFor(readEachCall, read), wavelength, length, length, 2 * height,
+                                0, solver::ReferencePoint::kInputTerminals);
     out.push_back(solver::ImpedanceOverGround(s.resistance, s.reactance, gamma, mutual));
   }
   return out;
@@ -190,11 +179,10 @@ bool SameBits(const std::vector<solver::Complex>& a, const std::vector<solver::C
 }
 
 void BM_LengthSweep(benchmark::State& state, solver::SystemFill fill) {
-  Machine machine;
-  const auto reference = LengthSweep(machine.m.machine, solver::FillSystem);
+  const auto reference = LengthSweep(solver::FillSystem);
   std::vector<solver::Complex> result;
   for (auto _ : state) {
-    result = LengthSweep(machine.m.machine, fill);
+    result = LengthSweep(fill);
     benchmark::DoNotOptimize(result.data());
   }
   if (!SameBits(result, reference)) state.SkipWithError("results differ from the production fill");
@@ -205,18 +193,15 @@ BENCHMARK_CAPTURE(BM_LengthSweep, literal, dipole::testing::LiteralFillSystem)
 
 // The sweeps alternately in one loop, so a busy machine slows them alike; the fastest run
 // of each gives the ratios. "literal" swaps only the fill; "literal_reading" also parses
-// the rule file on every call, as the plain algorithm does without the rule cache.
+// the rule file on every call, as the plain algorithm does.
 void BM_LengthSweepRatio(benchmark::State& state) {
-  Machine machine;
-  MachineWithCopiedRule other;
   double fastest[3] = {1e300, 1e300, 1e300};
   std::vector<solver::Complex> results[3];
   for (auto _ : state) {
     for (int variant = 0; variant < 3; ++variant) {
       auto start = std::chrono::steady_clock::now();
       results[variant] = LengthSweep(
-          machine.m.machine, variant == 0 ? solver::FillSystem : dipole::testing::LiteralFillSystem,
-          variant == 2 ? &other.m.machine : nullptr);
+          variant == 0 ? solver::FillSystem : dipole::testing::LiteralFillSystem, variant == 2);
       std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       fastest[variant] = std::min(fastest[variant], took.count());
     }

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "driver/sweep_point.h"
 #include "driver/sweep_runner.h"
 #include "driver/sweep_screen.h"
 #include "platform/memory_machine.h"
 #include "solver/dipole.h"
+#include "solver/sweep_point.h"
 
 namespace {
 
@@ -25,15 +25,19 @@ struct Machine {
   dipole::platform::MemoryMachine m;
 };
 
+solver::GaussRule Rule() {
+  return solver::LoadGaussRule({std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"},
+                               solver::kGaussOrder);
+}
+
 // Every solve the retry may make at one point before it gives up.
 void BM_ModeClimbToTheBound(benchmark::State& state) {
-  Machine machine;
+  const solver::GaussRule rule = Rule();
   solver::CurrentArrays currents;
-  const Real wavelength = driver::WavelengthOf(14.2L);
+  const Real wavelength = solver::WavelengthOf(14.2L);
   for (auto _ : state) {
-    for (int16_t n = driver::kInitialModeCount; n <= driver::kModeRetryLimit; ++n) {
-      auto s = solver::SolveDipole(machine.m.machine, n, Real(0.01f) / wavelength, 10 / wavelength,
-                                   currents);
+    for (int16_t n = driver::kInitialModeCount; n <= solver::kModeRetryLimit; ++n) {
+      auto s = solver::SolveDipole(rule, n, Real(0.01f) / wavelength, 10 / wavelength, currents);
       benchmark::DoNotOptimize(s);
     }
   }
@@ -63,20 +67,21 @@ driver::RunParameters Ground() {
 
 // Kind 3 at 14.2 MHz, length 0.0001 m, radii 0 to 1 cm: the count climbs to the bound.
 void BM_SweepReachingTheBound(benchmark::State& state) {
-  Machine machine;
+  const solver::GaussRule rule = Rule();
   for (auto _ : state) {
     driver::RunParameters p = Ground();
     p.lengthMetres = 0.0001L;
     p.startValue = 0;
     p.stopValue = 1;
     NoObserver observer;
-    driver::ComputeSweep(machine.m.machine, driver::SweepKind::ImpedanceVsRadius, p, observer);
+    driver::ComputeSweep(rule, driver::SweepKind::ImpedanceVsRadius, p, observer);
     state.counters["points_at_bound"] = observer.limited;
   }
 }
 BENCHMARK(BM_SweepReachingTheBound)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Kind 2, 9 to 11 m, through the dialogue's screen and results file.
+// Kind 2, 9 to 11 m, through the dialogue's screen and results file, the rule loaded for
+// each run as the dialogue does.
 void BM_SweepWithScreenAndFile(benchmark::State& state) {
   Machine machine;
   const auto file = std::filesystem::temp_directory_path() / "sweep_point_bench.dat";
@@ -85,8 +90,9 @@ void BM_SweepWithScreenAndFile(benchmark::State& state) {
     p.radiusCm = 1;
     p.startValue = 9;
     p.stopValue = 11;
+    const solver::GaussRule rule = Rule();
     driver::SweepScreen screen(machine.m.machine, file);
-    driver::ComputeSweep(machine.m.machine, driver::SweepKind::ImpedanceVsLength, p, screen);
+    driver::ComputeSweep(rule, driver::SweepKind::ImpedanceVsLength, p, screen);
   }
   std::filesystem::remove(file);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "driver/sweep_kinds.h"
+
 namespace dipole::driver {
 
 namespace {
@@ -45,34 +47,9 @@ void CheckRadius(Checks& checks, Real radius) {
 }  // namespace
 
 void AssignEntry(SweepKind kind, const std::vector<Real>& values, RunParameters& parameters) {
-  auto at = [&values](std::size_t i) { return i < values.size() ? values[i] : Real(0); };
-  switch (kind) {
-    case SweepKind::AdmittanceVsLength:
-    case SweepKind::ImpedanceVsLength:
-      parameters.frequencyMHz = at(0);
-      parameters.startValue = at(1);
-      parameters.stopValue = at(2);
-      parameters.radiusCm = at(3);
-      break;
-    case SweepKind::ImpedanceVsRadius:
-      parameters.frequencyMHz = at(0);
-      parameters.lengthMetres = at(1);
-      parameters.startValue = at(2);
-      parameters.stopValue = at(3);
-      break;
-    case SweepKind::ImpedanceVsFrequency:
-      parameters.lengthMetres = at(0);
-      parameters.startValue = at(1);
-      parameters.stopValue = at(2);
-      parameters.radiusCm = at(3);
-      break;
-    case SweepKind::ImpedanceVsHeight:
-      parameters.frequencyMHz = at(0);
-      parameters.lengthMetres = at(1);
-      parameters.startValue = at(2);
-      parameters.stopValue = at(3);
-      parameters.radiusCm = at(4);
-      break;
+  const SweepKindDescriptor& descriptor = DescriptorOf(kind);
+  for (std::size_t i = 0; i < descriptor.entryCount; ++i) {
+    parameters.*descriptor.entryFields[i] = i < values.size() ? values[i] : Real(0);
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace dipole::driver {
 
-// Puts the numbers of an entry line, in the order typed (TextsOf(kind).entryCount of them),
+// Puts the numbers of an entry line, in the order typed (DescriptorOf(kind).entryCount of them),
 // into the fields of the kind: the swept quantity's start and stop into startValue and
 // stopValue, the fixed ones into their own fields. Other fields are left alone.
 void AssignEntry(SweepKind kind, const std::vector<Real>& values, RunParameters& parameters);

@@ -15,4 +15,11 @@ void ShowFreeMemory(platform::Console& console, const platform::MemoryMeter& mem
   console.NewLine();
 }
 
+void FreeMemoryLine::OnStorageChanged(std::size_t heldBytes) {
+  memory_.Release(held_);
+  memory_.Acquire(heldBytes);
+  held_ = heldBytes;
+  ShowFreeMemory(console_, memory_);
+}
+
 }  // namespace dipole::driver

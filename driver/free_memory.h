@@ -18,4 +18,22 @@ std::string FreeMemoryText(std::size_t freeBytes);
 // Writes the line at row 4, column 1, with a line end; never clears or scrolls.
 void ShowFreeMemory(platform::Console& console, const platform::MemoryMeter& memory);
 
+// What the solver and the plotter report of their work storage, held on the meter (in place
+// of what the same computation reported before) and shown on the free-memory line.
+class FreeMemoryLine : public platform::StorageObserver {
+ public:
+  FreeMemoryLine(platform::Console& console, platform::MemoryMeter& memory)
+      : console_(console), memory_(memory) {}
+  ~FreeMemoryLine() override { memory_.Release(held_); }
+  FreeMemoryLine(const FreeMemoryLine&) = delete;
+  FreeMemoryLine& operator=(const FreeMemoryLine&) = delete;
+
+  void OnStorageChanged(std::size_t heldBytes) override;
+
+ private:
+  platform::Console& console_;
+  platform::MemoryMeter& memory_;
+  std::size_t held_ = 0;
+};
+
 }  // namespace dipole::driver

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "driver/free_memory.h"
+#include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
 #include "platform/read_numbers.h"
 
@@ -50,7 +52,8 @@ SweepKind ChooseSweep(platform::Machine& machine) {
     console.ClearScreen();
     WriteAt(console, 1, 1, "Select Option - Enter Appropriate Number:");
     for (int16_t k = 1; k <= kSweepKindCount; ++k) {
-      WriteAt(console, static_cast<int16_t>(k + 2), 1, TextsOf(static_cast<SweepKind>(k)).menuLine);
+      WriteAt(console, static_cast<int16_t>(k + 2), 1,
+              DescriptorOf(static_cast<SweepKind>(k)).menuLine);
     }
     console.MoveCursor(10, 1);
     if (auto kind = MenuChoice(platform::ReadNumbers(console, 1)[0])) return *kind;
@@ -94,10 +97,35 @@ void EnterGroundParameters(platform::Machine& machine, SweepKind kind, RunParame
 void ShowEndScreen(platform::Machine& machine) {
   machine.graphics.SetScreenMode(0);
   machine.console.ClearScreen();
-  WriteAt(machine.console, 10, 23, "Output Data File is KERVANO.DAT ...");
+  WriteAt(machine.console, 10, 23, std::string("Output Data File is ") + kResultsFileName + " ...");
   machine.console.NewLine();
   machine.keyboard.TakeKey();
   machine.keyboard.WaitForKey();
+}
+
+void ShowPlotWarning(platform::Machine& machine, const std::string& message) {
+  machine.console.ClearScreen();
+  machine.console.Beep();
+  machine.console.MoveCursor(10, 20);
+  machine.console.WriteText(message);
+  machine.console.MoveCursor(12, 20);
+  machine.console.WriteText("          Any key ...");
+  machine.keyboard.WaitForKey();  // the key stays waiting; the caller ends the run
+}
+
+plot::PlotOutcome ShowGraph(platform::Machine& machine, const std::filesystem::path& resultsPath) {
+  plot::PlotSources sources;
+  sources.data = plot::DataSource(resultsPath);
+  sources.configDirectories = machine.dataDirectories;
+  FreeMemoryLine freeMemory(machine.console, machine.memory);
+  const plot::PlotOutcome outcome = plot::PlotGraph(sources, machine.graphics, &freeMemory);
+  if (!outcome.drawn) {
+    ShowPlotWarning(machine, outcome.warning);
+    return outcome;
+  }
+  machine.keyboard.TakeKey();     // drops one press made while the graph was drawn
+  machine.keyboard.WaitForKey();  // and leaves the closing one waiting for the caller
+  return outcome;
 }
 
 }  // namespace dipole::driver

@@ -18,33 +18,19 @@ std::string Bare(Real value, int digits) {
 }
 
 std::string ParameterLine(SweepKind kind, const RunParameters& p) {
-  const std::string ground = " MHz   SIG=" + Bare(p.groundConductivity, 5) +
-                             " mhos/m   EpsR=" + Bare(p.relativePermittivity, 3);
-  switch (kind) {
-    case SweepKind::AdmittanceVsLength:
-    case SweepKind::ImpedanceVsLength:
-      return "F=" + Bare(p.frequencyMHz, 16) + ground + "   A=" + Bare(p.radiusCm, 16) +
-             " cm   H=" + Bare(p.height, 16) + " m";
-    case SweepKind::ImpedanceVsRadius:
-      return "F=" + Bare(p.frequencyMHz, 16) + ground + "   L=" + Bare(p.lengthMetres, 16) +
-             " m   H=" + Bare(p.height, 16) + " m";
-    case SweepKind::ImpedanceVsFrequency:
-      return "L=" + Bare(p.lengthMetres, 16) + " m   A=" + Bare(p.radiusCm, 16) +
-             " cm   SIG=" + Bare(p.groundConductivity, 5) +
-             " mhos/m   EpsR=" + Bare(p.relativePermittivity, 3) + "  H=" + Bare(p.height, 16) +
-             " m";
-    case SweepKind::ImpedanceVsHeight:
-      return "F=" + Bare(p.frequencyMHz, 16) + ground + "   A=" + Bare(p.radiusCm, 16) +
-             " cm   L=" + Bare(p.lengthMetres, 16) + " m";
+  const SweepKindDescriptor& descriptor = DescriptorOf(kind);
+  std::string line;
+  for (const ParameterItem& item : descriptor.parameterLine) {
+    line += std::string(item.label) + Bare(p.*item.field, item.digits);
   }
-  return {};
+  return line + std::string(descriptor.parameterLineEnd);
 }
 
 }  // namespace
 
 std::vector<std::string> ResultsHeaderLines(SweepKind kind, const RunParameters& parameters,
                                             int16_t modeCount) {
-  const SweepKindTexts& texts = TextsOf(kind);
+  const SweepKindDescriptor& texts = DescriptorOf(kind);
   return {
       std::string(texts.plotLayoutLine),
       std::string(texts.title) + font::NumberText(modeCount, 7) + " MODES",
@@ -56,7 +42,7 @@ std::vector<std::string> ResultsHeaderLines(SweepKind kind, const RunParameters&
 }
 
 std::string ResultsRowText(SweepKind kind, const RowValues& row) {
-  const SweepKindTexts& texts = TextsOf(kind);
+  const SweepKindDescriptor& texts = DescriptorOf(kind);
   std::string text;
   for (std::size_t i = 0; i < texts.rowValueCount; ++i) {
     if (i > 0) text += ' ';

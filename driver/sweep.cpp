@@ -1,23 +1,24 @@
 #include "driver/sweep.h"
 
 #include "driver/entry_checks.h"
+#include "driver/exit_codes.h"
 #include "driver/free_memory.h"
 #include "driver/program_screens.h"
+#include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
 #include "driver/sweep_runner.h"
 #include "driver/sweep_screen.h"
 #include "platform/read_numbers.h"
 #include "plot/graph.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::driver {
 
 namespace {
 
-constexpr int kExitPlotWarning = 3;
-
 // Entry screen of a kind until its numbers pass every check.
 void TakeSweepEntry(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
-  const SweepKindTexts& texts = TextsOf(kind);
+  const SweepKindDescriptor& texts = DescriptorOf(kind);
   for (;;) {
     machine.console.ClearScreen();
     machine.console.MoveCursor(1, 1);
@@ -34,14 +35,15 @@ void TakeSweepEntry(platform::Machine& machine, SweepKind kind, RunParameters& p
 int RunSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters) {
   parameters.sweepKind = kind;
   TakeSweepEntry(machine, kind, parameters);
+  const solver::GaussRule rule =
+      solver::LoadGaussRule(machine.dataDirectories, solver::kGaussOrder);
   SweepScreen screen(machine);
-  ComputeSweep(machine, kind, parameters, screen);
-  const plot::PlotOutcome outcome = plot::PlotGraph(machine, {});
-  return outcome.drawn ? 0 : kExitPlotWarning;
+  ComputeSweep(rule, kind, parameters, screen);
+  const plot::PlotOutcome outcome = ShowGraph(machine, kResultsFileName);
+  return outcome.drawn ? kExitDone : kExitPlotWarning;
 }
 
 int RunProgram(platform::Machine& machine) {
-  machine.showFreeMemory = [&machine] { ShowFreeMemory(machine.console, machine.memory); };
   machine.graphics.SetScreenMode(0);
   machine.console.ClearScreen();
   ShowTitleScreen(machine);
@@ -49,9 +51,9 @@ int RunProgram(platform::Machine& machine) {
   parameters.sweepKind = ChooseSweep(machine);
   EnterGroundParameters(machine, parameters.sweepKind, parameters);
   const int code = RunSweep(machine, parameters.sweepKind, parameters);
-  if (code != 0) return code;
+  if (code != kExitDone) return code;
   ShowEndScreen(machine);
-  return 0;
+  return kExitDone;
 }
 
 }  // namespace dipole::driver

@@ -10,10 +10,29 @@ constexpr std::string_view kLengthEntry = "Enter Freq (MHz), Start/Stop Lengths 
 constexpr std::string_view kImpedanceCaption =
     "Ohms    Solid: Resistance (R)    Dashed: Reactance (X)";
 
-constexpr std::array<SweepKindTexts, kSweepKindCount> kTexts = {{
+using P = RunParameters;
+
+constexpr std::array<ParameterItem, kParameterItems> kFrequencyFirst(Real P::*fourth,
+                                                                     std::string_view fourthLabel,
+                                                                     Real P::*fifth,
+                                                                     std::string_view fifthLabel) {
+  return {{{"F=", &P::frequencyMHz, 16},
+           {" MHz   SIG=", &P::groundConductivity, 5},
+           {" mhos/m   EpsR=", &P::relativePermittivity, 3},
+           {fourthLabel, fourth, 16},
+           {fifthLabel, fifth, 16}}};
+}
+
+constexpr std::array<SweepKindDescriptor, kSweepKindCount> kKinds = {{
     {"         1 - Admittance vs Length",
      kLengthEntry,
      4,
+     {&P::frequencyMHz, &P::startValue, &P::stopValue, &P::radiusCm, nullptr},
+     &P::lengthMetres,
+     "length (m)",
+     RowForm::kAdmittance,
+     kFrequencyFirst(&P::radiusCm, "   A=", &P::height, " cm   H="),
+     " m",
      "%              G & B vs Length   ",
      " min     ",
      ".6,.8,9,4,1,1,4,4,2,1.25,1.2,1.2,1.2,ON",
@@ -26,6 +45,12 @@ constexpr std::array<SweepKindTexts, kSweepKindCount> kTexts = {{
     {"         2 - Impedance vs Length",
      kLengthEntry,
      4,
+     {&P::frequencyMHz, &P::startValue, &P::stopValue, &P::radiusCm, nullptr},
+     &P::lengthMetres,
+     "length (m)",
+     RowForm::kImpedance,
+     kFrequencyFirst(&P::radiusCm, "   A=", &P::height, " cm   H="),
+     " m",
      "%              Z vs Length    ",
      " min       ",
      ".6,.8,9,4,1,1,4,2,2,1.25,1.2,1.2,1.2,ON",
@@ -38,6 +63,12 @@ constexpr std::array<SweepKindTexts, kSweepKindCount> kTexts = {{
     {"         3 - Impedance vs Radius",
      "Enter Freq (MHz), Length (m), Start/Stop Radii (cm)",
      4,
+     {&P::frequencyMHz, &P::lengthMetres, &P::startValue, &P::stopValue, nullptr},
+     &P::radiusCm,
+     "radius (cm)",
+     RowForm::kImpedance,
+     kFrequencyFirst(&P::lengthMetres, "   L=", &P::height, " m   H="),
+     " m",
      "%              Z vs Radius    ",
      " min     ",
      ".6,.8,9,4,1,1,4,2,2,1.25,1.2,1.2,1.2,ON",
@@ -50,6 +81,16 @@ constexpr std::array<SweepKindTexts, kSweepKindCount> kTexts = {{
     {"         4 - Impedance vs Frequency",
      "Enter Length (m), Start/Stop Frequencies (MHz), Radius (cm)",
      4,
+     {&P::lengthMetres, &P::startValue, &P::stopValue, &P::radiusCm, nullptr},
+     &P::frequencyMHz,
+     "frequency (MHz)",
+     RowForm::kImpedance,
+     {{{"L=", &P::lengthMetres, 16},
+       {" m   A=", &P::radiusCm, 16},
+       {" cm   SIG=", &P::groundConductivity, 5},
+       {" mhos/m   EpsR=", &P::relativePermittivity, 3},
+       {"  H=", &P::height, 16}}},
+     " m",
      "%              Z vs Frequency    ",
      " min     ",
      ".6,.8,9,4,1,1,4,2,2,1.25,1.2,1.2,1.2,ON",
@@ -62,6 +103,12 @@ constexpr std::array<SweepKindTexts, kSweepKindCount> kTexts = {{
     {"         5 - Impedance vs Height Above Ground",
      "Enter Freq (MHz), Dipole Length (m), Start/Stop Heights (m), Radius (cm)",
      5,
+     {&P::frequencyMHz, &P::lengthMetres, &P::startValue, &P::stopValue, &P::radiusCm},
+     &P::height,
+     "height (m)",
+     RowForm::kImpedanceAndMagnitude,
+     kFrequencyFirst(&P::radiusCm, "   A=", &P::lengthMetres, " cm   L="),
+     " m",
      "%              Z vs Height    ",
      " min       ",
      ".6,.8,9,4,1,1,4,2,3,1.25,1.2,1.2,1.2,ON",
@@ -75,8 +122,8 @@ constexpr std::array<SweepKindTexts, kSweepKindCount> kTexts = {{
 
 }  // namespace
 
-const SweepKindTexts& TextsOf(SweepKind kind) {
-  return kTexts[static_cast<std::size_t>(static_cast<int>(kind) - 1)];
+const SweepKindDescriptor& DescriptorOf(SweepKind kind) {
+  return kKinds[static_cast<std::size_t>(static_cast<int>(kind) - 1)];
 }
 
 std::optional<SweepKind> MenuChoice(Real firstNumber) {

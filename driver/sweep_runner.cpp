@@ -2,46 +2,26 @@
 
 #include <cmath>
 
+#include "driver/sweep_kinds.h"
 #include "solver/complex.h"
-#include "solver/dipole.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::driver {
 
 namespace {
 
-Real& SweptField(SweepKind kind, RunParameters& p) {
-  switch (kind) {
-    case SweepKind::AdmittanceVsLength:
-    case SweepKind::ImpedanceVsLength:
-      return p.lengthMetres;
-    case SweepKind::ImpedanceVsRadius:
-      return p.radiusCm;
-    case SweepKind::ImpedanceVsFrequency:
-      return p.frequencyMHz;
-    case SweepKind::ImpedanceVsHeight:
-      break;
-  }
-  return p.height;
-}
-
-void SetFrequencyQuantities(const RunParameters& p, PointInput& input) {
-  input.wavelength = WavelengthOf(p.frequencyMHz);
-  input.groundReflection = solver::GroundReflectionCoefficient(p.frequencyMHz, p.groundConductivity,
-                                                               p.relativePermittivity);
-}
-
-RowValues RowOf(SweepKind kind, Real swept, const solver::Complex& input) {
+RowValues RowOf(RowForm form, Real swept, const solver::Complex& input) {
   RowValues row;
   row.values[0] = swept;
-  if (kind == SweepKind::AdmittanceVsLength) {
-    solver::Complex y = solver::ComplexDivide(1, 0, input.re, input.im);
-    row.values[1] = y.re * 1000;
-    row.values[2] = y.im * 1000;
+  if (form == RowForm::kAdmittance) {
+    const solver::Complex y = solver::AdmittanceMs(input);
+    row.values[1] = y.re;
+    row.values[2] = y.im;
     return row;
   }
   row.values[1] = input.re;
   row.values[2] = input.im;
-  if (kind == SweepKind::ImpedanceVsHeight) {
+  if (form == RowForm::kImpedanceAndMagnitude) {
     row.values[3] = std::sqrt(input.re * input.re + input.im * input.im);
     row.count = 4;
   }
@@ -50,30 +30,36 @@ RowValues RowOf(SweepKind kind, Real swept, const solver::Complex& input) {
 
 }  // namespace
 
-void ComputeSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters,
+solver::DipoleValues ValuesOf(const RunParameters& p) {
+  return {p.frequencyMHz, p.lengthMetres,       p.radiusCm,
+          p.height,       p.groundConductivity, p.relativePermittivity};
+}
+
+void ModeLimitCount::Note(const SweepPointReport& report) {
+  if (report.result.retryLimitReached && points_++ == 0) firstPoint_ = report.index;
+}
+
+void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& parameters,
                   SweepObserver& observer) {
+  const SweepKindDescriptor& descriptor = DescriptorOf(kind);
   int16_t modeCount = kInitialModeCount;
-  const bool followsFrequency = kind == SweepKind::ImpedanceVsFrequency;
-  PointInput input;
-  if (!followsFrequency) SetFrequencyQuantities(parameters, input);
   const Real stepSize = (parameters.stopValue - parameters.startValue) / (kSweepPoints - 1);
   observer.SweepStarting(kind, parameters, modeCount);
   solver::CurrentArrays currents;  // filled by the solver, not read here
-  Real& swept = SweptField(kind, parameters);
+  Real& swept = parameters.*descriptor.sweptField;
   for (int16_t i = 1; i <= kSweepPoints; ++i) {
     observer.PointStarting(i);
     swept = parameters.startValue + Real(i - 1) * stepSize;
-    if (followsFrequency) SetFrequencyQuantities(parameters, input);
-    input.frequencyMHz = parameters.frequencyMHz;
-    input.lengthMetres = parameters.lengthMetres;
-    input.radiusCm = parameters.radiusCm;
-    input.height = parameters.height;
+    // The wavelength and the ground reflection follow the frequency: the same at every
+    // point but in the frequency sweep.
+    const solver::PointInput input = solver::PointInputOf(ValuesOf(parameters));
     SweepPointReport report;
     report.index = i;
     report.sweptValue = swept;
-    report.result = SolveSweepPoint(machine, input, modeCount, currents,
-                                    [&] { observer.ModesIncreased(i, modeCount); });
-    report.row = RowOf(kind, swept, report.result.input);
+    report.result = solver::SolveSweepPoint(
+        rule, input, modeCount, currents, [&] { observer.ModesIncreased(i, modeCount); },
+        observer.SolveWatcher());
+    report.row = RowOf(descriptor.rowForm, swept, report.result.input);
     report.modeCount = modeCount;
     observer.PointFinished(report);
   }

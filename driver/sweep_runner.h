@@ -7,9 +7,10 @@
 
 #include "driver/results_file.h"
 #include "driver/run_parameters.h"
-#include "driver/sweep_point.h"
-#include "platform/machine.h"
 #include "platform/real.h"
+#include "solver/dipole.h"
+#include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::driver {
 
@@ -19,7 +20,7 @@ constexpr int16_t kInitialModeCount = 3;
 struct SweepPointReport {
   int16_t index = 0;  // 1..101
   Real sweptValue = 0;
-  PointResult result;
+  solver::PointResult result;
   RowValues row;
   int16_t modeCount = 0;  // in force after this point's retries
 };
@@ -38,11 +39,30 @@ class SweepObserver {
   virtual void PointFinished(const SweepPointReport& report) = 0;
   // After point 101.
   virtual void SweepFinished() = 0;
+  // Who watches each solve (the dialogue's free-memory line and factor message); none by
+  // default, as the command-line faces want.
+  virtual solver::SolveObserver* SolveWatcher() { return nullptr; }
 };
 
-// Runs the sweep for parameters that passed FirstFailedCheck. The swept field of
-// `parameters` follows the points and ends at the last one's value.
-void ComputeSweep(platform::Machine& machine, SweepKind kind, RunParameters& parameters,
+// The values of the point the parameters stand at.
+solver::DipoleValues ValuesOf(const RunParameters& parameters);
+
+// The points given up at the mode bound: how many, and the first of them.
+class ModeLimitCount {
+ public:
+  void Note(const SweepPointReport& report);
+  int points() const { return points_; }
+  int16_t firstPoint() const { return firstPoint_; }
+
+ private:
+  int points_ = 0;
+  int16_t firstPoint_ = 0;
+};
+
+// Runs the sweep for parameters that passed FirstFailedCheck, with the kGaussOrder rule
+// loaded by the caller. The swept field of `parameters` follows the points and ends at the
+// last one's value.
+void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& parameters,
                   SweepObserver& observer);
 
 }  // namespace dipole::driver

@@ -8,18 +8,28 @@ namespace dipole::driver {
 
 std::string CompleteText(SweepKind kind, int16_t index) {
   return "Complete:  " + font::NumberText(index, 7) + " " +
-         std::string(TextsOf(kind).completeCaption);
+         std::string(DescriptorOf(kind).completeCaption);
 }
 
 std::string TimeRemainingText(SweepKind kind, Real minutes) {
   return "Approximate time remaining: " + font::NumberText(font::RoundTo(minutes, 2), 16) + " " +
-         std::string(TextsOf(kind).minutesText);
+         std::string(DescriptorOf(kind).minutesText);
 }
 
-std::string ModeLimitText(int16_t firstPoint, int pointCount) {
-  return "Mode limit " + std::to_string(kModeRetryLimit) + " reached at point " +
-         std::to_string(firstPoint) + " (" + std::to_string(pointCount) +
-         (pointCount == 1 ? " point" : " points") + "): rows hold last values";
+std::string ModeLimitText(const ModeLimitCount& count) {
+  return "Mode limit " + std::to_string(solver::kModeRetryLimit) + " reached at point " +
+         std::to_string(count.firstPoint()) + " (" + std::to_string(count.points()) +
+         (count.points() == 1 ? " point" : " points") + "): rows hold last values";
+}
+
+void SolveScreen::OnFactorFailed() {
+  machine_.console.WriteText("Error in FACTOR");
+  machine_.console.NewLine();
+  machine_.console.NewLine();
+  machine_.console.WriteText("Any Key .... ");
+  machine_.console.NewLine();
+  machine_.console.Beep();
+  machine_.keyboard.WaitForKey();  // the key stays for the next entry
 }
 
 void SweepScreen::SweepStarting(SweepKind kind, const RunParameters& parameters,
@@ -40,10 +50,10 @@ void SweepScreen::ModesIncreased(int16_t, int16_t) {
 
 void SweepScreen::PointFinished(const SweepPointReport& report) {
   platform::Console& console = machine_.console;
+  limit_.Note(report);
   if (report.result.retryLimitReached) {
-    if (limitPoints_++ == 0) firstLimitPoint_ = report.index;
     console.MoveCursor(3, 1);
-    console.WriteText(ModeLimitText(firstLimitPoint_, limitPoints_));
+    console.WriteText(ModeLimitText(limit_));
     console.NewLine();
   }
   WriteResultsRow(*file_, kind_, report.row);

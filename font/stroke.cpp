@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "font/glyphs.h"
 #include "platform/rounding.h"
@@ -34,6 +36,32 @@ bool IsNumberCharacter(char character) {
          character == 'E';
 }
 
+// The note of a text whose cells start at `left`: its characters with a glyph, blanks for
+// the rest, and the height its glyphs span.
+platform::TextNote NoteOf(std::string text, Real left, int16_t y, Real size) {
+  platform::TextNote note;
+  note.left = left;
+  note.cellWidth = Real(kCellUnits) * size;
+  Real high = 0, low = 0;
+  for (char& character : text) {
+    const Glyph* glyph = FindGlyph(character);
+    if (glyph == nullptr) {
+      character = ' ';
+      continue;
+    }
+    std::size_t points = 0;
+    for (std::size_t s = 0; s < glyph->strokeCount; ++s) points += glyph->strokeLengths[s];
+    for (std::size_t k = 0; k < points; ++k) {
+      high = std::max(high, glyph->points[k].b);
+      low = std::min(low, glyph->points[k].b);
+    }
+  }
+  note.top = y - high * size;
+  note.bottom = y - low * size;
+  note.text = std::move(text);
+  return note;
+}
+
 }  // namespace
 
 void DrawGlyph(platform::Graphics& graphics, char character, int16_t x, int16_t y, Real size) {
@@ -62,6 +90,7 @@ void DrawText(platform::Graphics& graphics, std::string_view text, int16_t left,
     if (FindGlyph(text[i]) == nullptr) continue;
     DrawGlyph(graphics, text[i], CellOrigin(firstOrigin, i, size), y, size);
   }
+  graphics.NoteText(NoteOf(std::string(text), firstOrigin, y, size));
 }
 
 void DrawNumber(platform::Graphics& graphics, Real value, int16_t decimals, int16_t left, int16_t y,
@@ -79,6 +108,11 @@ void DrawNumber(platform::Graphics& graphics, Real value, int16_t decimals, int1
     if (!IsNumberCharacter(text[j])) continue;
     DrawGlyph(graphics, text[j], CellOrigin(left, j, size), y, size);
   }
+  std::string drawn = text.substr(0, count);
+  for (char& character : drawn) {
+    if (!IsNumberCharacter(character)) character = ' ';
+  }
+  graphics.NoteText(NoteOf(std::move(drawn), left, y, size));
 }
 
 }  // namespace dipole::font

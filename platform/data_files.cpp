@@ -8,9 +8,9 @@
 
 namespace dipole::platform {
 
-FoundDataFile FindDataFile(const Machine& machine, std::string_view name) {
+FoundDataFile FindDataFile(const DataDirectories& directories, std::string_view name) {
   std::string tried;
-  for (const auto& directory : machine.dataDirectories) {
+  for (const auto& directory : directories) {
     auto candidate = directory / std::filesystem::path(name);
     struct stat info {};
     // Follows a symbolic link; a directory of that name is not the file, keep looking.
@@ -32,8 +32,8 @@ FoundDataFile FindDataFile(const Machine& machine, std::string_view name) {
   throw RunTimeError(RunTimeError::kFileNotFound, message);
 }
 
-std::filesystem::path LocateDataFile(const Machine& machine, std::string_view name) {
-  return FindDataFile(machine, name).path;
+std::filesystem::path LocateDataFile(const DataDirectories& directories, std::string_view name) {
+  return FindDataFile(directories, name).path;
 }
 
 }  // namespace dipole::platform

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
-
-#include "platform/machine.h"
+#include <vector>
 
 namespace dipole::platform {
 
@@ -24,12 +23,13 @@ struct FoundDataFile {
   }
 };
 
-// The first of machine.dataDirectories that holds `name` (one stat per directory tried).
-// None holds it: RunTimeError kFileNotFound whose message names the file and lists the
-// places tried.
-FoundDataFile FindDataFile(const Machine& machine, std::string_view name);
+using DataDirectories = std::vector<std::filesystem::path>;
+
+// The first of `directories` that holds `name` (one stat per directory tried). None holds
+// it: RunTimeError kFileNotFound whose message names the file and lists the places tried.
+FoundDataFile FindDataFile(const DataDirectories& directories, std::string_view name);
 
 // The path of FindDataFile.
-std::filesystem::path LocateDataFile(const Machine& machine, std::string_view name);
+std::filesystem::path LocateDataFile(const DataDirectories& directories, std::string_view name);
 
 }  // namespace dipole::platform

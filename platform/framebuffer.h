@@ -4,11 +4,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/real.h"
 
 namespace dipole::platform {
+
+// Text drawn in strokes, as the characters it spells: where a view cannot show the strokes
+// legibly (a terminal's character cells) it can write the text instead. Pixels, the
+// picture's only content, do not depend on it.
+struct TextNote {
+  Real left = 0;       // x of the first character cell's left edge
+  Real top = 0;        // y of the tallest glyph's top
+  Real bottom = 0;     // y of the baseline (or the lowest descender)
+  Real cellWidth = 8;  // pixels per character
+  std::string text;    // one character per cell, blanks where nothing is drawn
+};
 
 class Framebuffer {
  public:
@@ -26,13 +39,19 @@ class Framebuffer {
     if (x >= 0 && y >= 0 && x < width_ && y < height_)
       pixels_[static_cast<std::size_t>(y) * width_ + x] = 1;
   }
-  void Clear() { std::fill(pixels_.begin(), pixels_.end(), 0); }
+  void Clear() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    notes_.clear();
+  }
   const std::vector<uint8_t>& Data() const { return pixels_; }
+  void AddNote(TextNote note) { notes_.push_back(std::move(note)); }
+  const std::vector<TextNote>& Notes() const { return notes_; }
 
  private:
   int16_t width_ = 0;
   int16_t height_ = 0;
   std::vector<uint8_t> pixels_;
+  std::vector<TextNote> notes_;
 };
 
 // The line primitive: endpoints rounded (nearest, halves to even; outside the 16-bit range

@@ -45,6 +45,10 @@ void FramebufferGraphics::SetScreenMode(int16_t mode) {
   currentY_ = 0;
 }
 
+void FramebufferGraphics::NoteText(const TextNote& note) {
+  if (mode_ != 0) frame_.AddNote(note);
+}
+
 void FramebufferGraphics::ClearScreen() {
   RequireGraphicsMode();
   frame_.Clear();

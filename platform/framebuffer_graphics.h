@@ -27,6 +27,7 @@ class FramebufferGraphics : public Graphics {
   // Leaves the current point at the second corner (x2, y2).
   void DrawBox(Real x1, Real y1, Real x2, Real y2) override;
   const Framebuffer& Pixels() const override { return frame_; }
+  void NoteText(const TextNote& note) override;
 
  private:
   void RequireGraphicsMode() const;  // error 5 in mode 0

@@ -27,6 +27,9 @@ class Graphics {
   virtual void DrawLineTo(Real x, Real y, uint16_t style) = 0;
   virtual void DrawBox(Real x1, Real y1, Real x2, Real y2) = 0;  // solid outline
   virtual const Framebuffer& Pixels() const = 0;
+  // Told after text has been drawn in strokes (see TextNote); draws nothing. A screen that
+  // keeps pixels keeps the note with them.
+  virtual void NoteText(const TextNote& /*note*/) {}
 };
 
 }  // namespace dipole::platform

@@ -1,9 +1,10 @@
 // How the real face shows the graphics screen: an SDL window when a display is available,
-// otherwise braille cells in the terminal. The terminal's key wait drives it.
+// otherwise a picture in the terminal (views/chafa_view.h). The terminal's key wait drives it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/framebuffer.h"
@@ -17,6 +18,10 @@ class TerminalOutput {
   virtual void Write(std::string_view bytes) = 0;
   virtual int Rows() const = 0;
   virtual int Columns() const = 0;
+  // Asks the terminal what it is (Primary Device Attributes, ESC [ c) and returns its
+  // report, "ESC [ ? 63 ; 4 ; ... c", or "" when it cannot be asked or gave none within
+  // timeoutMs. Keys typed meanwhile stay keys; the report is never taken for one.
+  virtual std::string AskDeviceAttributes(int /*timeoutMs*/) { return {}; }
 };
 
 class GraphicsView {
@@ -35,12 +40,15 @@ class GraphicsView {
   virtual bool UsesTerminal() const = 0;
 };
 
-// SDL2 window when a graphical display is available and SDL starts, braille otherwise.
-// SDL is loaded here, at the first view, not at program start.
+// SDL2 window when a graphical display is available and SDL starts; otherwise the terminal's
+// picture: DIPOLE_GRAPHICS=braille|symbols|sixel|kitty when set (which also passes over the
+// window), else kitty or sixel where TERM or KITTY_WINDOW_ID say the terminal shows them,
+// else chafa symbols with the graph's text as text. SDL is loaded here, at the first view,
+// not at program start.
 std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal);
 
 // The same with SDL loaded from `sdlLibrary` (a soname or path); one that does not load,
-// or lacks a function the window needs, gives the braille view.
+// or lacks a function the window needs, gives the terminal's picture.
 inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 std::unique_ptr<GraphicsView> MakeGraphicsViewWith(TerminalOutput& terminal,
                                                    const char* sdlLibrary);

@@ -1,8 +1,9 @@
-// Everything the program's Parts reach of the machine, handed down from the top.
+// The dialogue's machine: console, keyboard, clock, graphics screen and memory meter, and
+// where the data files are looked for. Only the driver and the interactive face use it; the
+// computations take plain values.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -21,13 +22,6 @@ struct Machine {
   MemoryMeter& memory;
   // Where "GAUSS32.DAT" and "HDWRE.CFG" are looked for, in order (see data_files.h).
   std::vector<std::filesystem::path> dataDirectories;
-  // The free-memory line. The driver owns its text and sets this; the solver and the
-  // plotter only call it. Empty means no line (batch use).
-  std::function<void()> showFreeMemory;
-
-  void ShowFreeMemory() const {
-    if (showFreeMemory) showFreeMemory();
-  }
 };
 
 }  // namespace dipole::platform

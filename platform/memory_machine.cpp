@@ -98,6 +98,6 @@ void MemoryKeyboard::WaitForKey() {
   input_.DeliverKey();
 }
 
-MemoryMachine::MemoryMachine() : machine{console, keyboard, clock, graphics, memory, {}, {}} {}
+MemoryMachine::MemoryMachine() : machine{console, keyboard, clock, graphics, memory, {}} {}
 
 }  // namespace dipole::platform

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,36 +149,19 @@ int MillisecondsLeft(Clock::time_point deadline) {
          std::string(what) + " within " + shown + "; not waiting longer");
 }
 
-// A FIFO opened for writing without blocking fails until a reader has it open. The reader's
-// open shows as an inotify event on the FIFO, so the wait sleeps in poll, not in a loop.
+// A FIFO opened for writing without blocking fails until a reader has it open. A reader that
+// waits in its own open gives no event to wait for (inotify reports the open only once it
+// completes), so the open is tried again every 20 ms, sleeping in between, up to the wait.
 int OpenFifoForWriting(const fs::path& path, std::chrono::milliseconds wait) {
+  constexpr int kRetryMs = 20;
   const Clock::time_point deadline = Clock::now() + wait;
-  int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch >= 0 && ::inotify_add_watch(watch, path.c_str(), IN_OPEN) < 0) {
-    ::close(watch);
-    watch = -1;
-  }
   for (;;) {
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd >= 0 || errno != ENXIO) {
-      int error = errno;
-      if (watch >= 0) ::close(watch);
-      if (fd < 0) Fail(path, "cannot open", error);
-      return fd;
-    }
+    if (fd >= 0) return fd;
+    if (errno != ENXIO) Fail(path, "cannot open", errno);
     int left = MillisecondsLeft(deadline);
-    if (left == 0) {
-      if (watch >= 0) ::close(watch);
-      TimedOut(path, wait, "no reader opened the FIFO");
-    }
-    // Without inotify, look again every 50 ms.
-    pollfd event{watch, POLLIN, 0};
-    ::poll(&event, watch >= 0 ? 1 : 0, watch >= 0 ? left : std::min(left, 50));
-    char drain[4096];
-    if (watch >= 0) {
-      while (::read(watch, drain, sizeof drain) > 0) {
-      }
-    }
+    if (left == 0) TimedOut(path, wait, "no reader opened the FIFO");
+    ::poll(nullptr, 0, std::min(left, kRetryMs));
   }
 }
 

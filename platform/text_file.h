@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/real.h"
 #include "platform/safe_output.h"
@@ -19,6 +20,9 @@ class TextInputFile {
   // "-" is the standard input. What is not a regular file (a pipe, a FIFO, a terminal, a
   // device) is read once, whole, within the bounds of platform/bounded_input.h.
   explicit TextInputFile(std::filesystem::path path);
+  // The same reading over `bytes` already in memory (kept alive by the caller); `name`
+  // stands for the file in messages.
+  TextInputFile(std::string_view bytes, std::filesystem::path name);
   ~TextInputFile();
   TextInputFile(const TextInputFile&) = delete;
   TextInputFile& operator=(const TextInputFile&) = delete;

@@ -93,6 +93,19 @@ TextInputFile::TextInputFile(std::filesystem::path path) : path_(std::move(path)
   file_ = OpenMemory(bytes_, path_);
 }
 
+TextInputFile::TextInputFile(std::string_view bytes, std::filesystem::path name)
+    : path_(std::move(name)) {
+  // fmemopen in mode "r" only reads the buffer; a zero size gives an empty stream (an empty
+  // view may have no buffer at all).
+  static char noBytes[1];
+  char* data = bytes.empty() ? noBytes : const_cast<char*>(bytes.data());
+  file_ = ::fmemopen(data, bytes.size(), "r");
+  if (file_ == nullptr) {
+    throw RunTimeError(RunTimeError::kPathFileAccessError,
+                       path_.string() + ": cannot open: " + std::strerror(errno));
+  }
+}
+
 TextInputFile::~TextInputFile() {
   if (file_ != nullptr) std::fclose(file_);
 }

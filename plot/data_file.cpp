@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
@@ -68,10 +69,16 @@ bool SizedFor(const PlotData& data, const DataScan& scan) {
                      [rows](const std::vector<Real>& curve) { return curve.size() == rows; });
 }
 
+std::unique_ptr<platform::TextInputFile> Open(const DataSource& source) {
+  if (source.bytes) return std::make_unique<platform::TextInputFile>(*source.bytes, source.path);
+  return std::make_unique<platform::TextInputFile>(source.path);
+}
+
 }  // namespace
 
-DataScan ScanDataFile(const std::filesystem::path& path) {
-  platform::TextInputFile file(path);
+DataScan ScanDataFile(const DataSource& source) {
+  const auto opened = Open(source);
+  platform::TextInputFile& file = *opened;
   DataScan scan;
   SkipNumbers(file, 8);
   scan.curveCount = ReadCurveCount(file);
@@ -115,8 +122,9 @@ std::size_t PlotDataBytes(int16_t pointCount, int16_t curveCount) {
   return static_cast<std::size_t>(pointCount) * (1 + curveCount) * sizeof(Real);
 }
 
-PlotLayout LoadDataFile(const std::filesystem::path& path, const DataScan& scan, PlotData& data) {
-  platform::TextInputFile file(path);
+PlotLayout LoadDataFile(const DataSource& source, const DataScan& scan, PlotData& data) {
+  const auto opened = Open(source);
+  platform::TextInputFile& file = *opened;
   PlotLayout layout;
   layout.heightFraction = file.ReadNumber();
   layout.widthFraction = file.ReadNumber();

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/real.h"
@@ -59,11 +61,21 @@ struct PlotData {
 constexpr int16_t kMinCurves = 1;
 constexpr int16_t kMaxCurves = 3;  // one solid and two dashed styles are all there is
 
+// Where both passes read the results file: the file at `path`, or `bytes` already in memory
+// (kept alive by the caller) that `path` then only names in messages.
+struct DataSource {
+  DataSource(std::filesystem::path file) : path(std::move(file)) {}  // NOLINT: a path is a source
+  DataSource(std::string_view inMemory, std::filesystem::path name)
+      : path(std::move(name)), bytes(inMemory) {}
+  std::filesystem::path path;
+  std::optional<std::string_view> bytes;
+};
+
 // First pass. An item marked "%" (a fixed-width field too narrow for its value) reads as the
 // number after the mark. Errors are RunTimeErrors naming the file: it cannot be opened, an
 // item is not a number, the file ends inside a row, more than 32767 rows (error 6), a curve
 // count outside kMinCurves..kMaxCurves (error 5).
-DataScan ScanDataFile(const std::filesystem::path& path);
+DataScan ScanDataFile(const DataSource& source);
 
 // Arrays for `pointCount` rows of `curveCount` curves, zero-filled.
 PlotData AllocatePlotData(int16_t pointCount, int16_t curveCount);
@@ -74,6 +86,6 @@ std::size_t PlotDataBytes(int16_t pointCount, int16_t curveCount);
 // Second pass: gives the layout line and fills `data`, allocated for `scan`. A file that no
 // longer matches the scan (other curve count or row count) is RunTimeError 57 naming it;
 // nothing is stored past the arrays.
-PlotLayout LoadDataFile(const std::filesystem::path& path, const DataScan& scan, PlotData& data);
+PlotLayout LoadDataFile(const DataSource& source, const DataScan& scan, PlotData& data);
 
 }  // namespace dipole::plot

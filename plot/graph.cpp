@@ -17,24 +17,9 @@ namespace dipole::plot {
 
 namespace {
 
-// The arrays' bytes held on the memory meter for as long as the arrays live.
-class HeldStorage {
- public:
-  HeldStorage(platform::MemoryMeter& meter, std::size_t bytes) : meter_(meter), bytes_(bytes) {
-    meter_.Acquire(bytes_);
-  }
-  ~HeldStorage() { meter_.Release(bytes_); }
-  HeldStorage(const HeldStorage&) = delete;
-  HeldStorage& operator=(const HeldStorage&) = delete;
-
- private:
-  platform::MemoryMeter& meter_;
-  std::size_t bytes_;
-};
-
-std::filesystem::path ConfigPath(const platform::Machine& machine, const PlotSources& sources) {
+std::filesystem::path ConfigPath(const PlotSources& sources) {
   if (!sources.configFile.empty()) return sources.configFile;
-  return platform::LocateDataFile(machine, "HDWRE.CFG");
+  return platform::LocateDataFile(sources.configDirectories, kDisplayConfigName);
 }
 
 // Only ascending abscissae pass: the first must be the smallest and the last the largest.
@@ -46,30 +31,29 @@ bool AbscissaeInOrder(const DataScan& scan, const PlotData& data) {
 
 }  // namespace
 
-static PlotOutcome PlotFromFiles(platform::Machine& machine, const PlotSources& sources) {
-  machine.ShowFreeMemory();
-  const std::filesystem::path configPath = ConfigPath(machine, sources);
+static PlotOutcome PlotFromSources(const PlotSources& sources, platform::Graphics& screen,
+                                   platform::StorageObserver* observer) {
+  platform::HeldStorage held(observer);
+  held.Show();
+  const std::filesystem::path configPath = ConfigPath(sources);
   const DisplayConfig config = ReadDisplayConfig(configPath);
-  const DataScan scan = ScanDataFile(sources.dataFile);
+  const DataScan scan = ScanDataFile(sources.data);
 
-  HeldStorage held(machine.memory, PlotDataBytes(scan.pointCount, scan.curveCount));
+  held.Acquire(PlotDataBytes(scan.pointCount, scan.curveCount));
   PlotData data = AllocatePlotData(scan.pointCount, scan.curveCount);
-  machine.ShowFreeMemory();
-  const PlotLayout layout = LoadDataFile(sources.dataFile, scan, data);
+  held.Show();
+  const PlotLayout layout = LoadDataFile(sources.data, scan, data);
 
-  if (!AbscissaeInOrder(scan, data)) {
-    return ShowPlotWarning(machine, kWarningNotMonotonic, sources.interactive);
-  }
+  if (!AbscissaeInOrder(scan, data)) return PlotOutcome{false, kWarningNotMonotonic};
   const PlotScale scale = ComputeScale(scan, layout);
-  if (scale.xSpan == 0) return ShowPlotWarning(machine, kWarningXData, sources.interactive);
+  if (scale.xSpan == 0) return PlotOutcome{false, kWarningXData};
   // Every value of every curve the same: the vertical mapping would divide by zero.
-  if (scale.ySpan == 0) return ShowPlotWarning(machine, kWarningYData, sources.interactive);
+  if (scale.ySpan == 0) return PlotOutcome{false, kWarningYData};
 
   const PlotFrame frame = ComputeFrame(config, layout);
-  platform::Graphics& graphics = machine.graphics;
   try {
-    graphics.SetScreenMode(config.screenMode);
-    graphics.ClearScreen();  // mode 0, the text screen, fails here, before anything is drawn
+    screen.SetScreenMode(config.screenMode);
+    screen.ClearScreen();  // mode 0, the text screen, fails here, before anything is drawn
   } catch (const RunTimeError& error) {
     // The graphics layer knows nothing of files; say which file named which mode.
     throw RunTimeError(error.number(), configPath.string() + ": graphics mode " +
@@ -77,27 +61,23 @@ static PlotOutcome PlotFromFiles(platform::Machine& machine, const PlotSources& 
                                            " is not one of 1, 2, 3, 7 to 12 (" + error.what() +
                                            ")");
   }
-  graphics.DrawBox(frame.frameLeft, frame.frameTop, frame.frameRight, frame.frameBottom);
-  DrawAxes(graphics, frame, layout, scale);
-  DrawCurves(graphics, frame, scale, data);
+  screen.DrawBox(frame.frameLeft, frame.frameTop, frame.frameRight, frame.frameBottom);
+  DrawAxes(screen, frame, layout, scale);
+  DrawCurves(screen, frame, scale, data);
   for (const Caption& caption : CaptionLines(frame, layout, scan.captions)) {
-    DrawCaption(graphics, config, caption);
+    DrawCaption(screen, config, caption);
   }
-  DrawCaption(graphics, config, ClosingPrompt(config));
-
-  if (sources.interactive) {
-    machine.keyboard.TakeKey();     // drops one press made while the graph was drawn
-    machine.keyboard.WaitForKey();  // and leaves the closing one waiting for the caller
-  }
+  DrawCaption(screen, config, ClosingPrompt(config));
   return PlotOutcome{true, {}};
 }
 
-PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources) {
+PlotOutcome PlotGraph(const PlotSources& sources, platform::Graphics& screen,
+                      platform::StorageObserver* observer) {
   try {
-    return PlotFromFiles(machine, sources);
+    return PlotFromSources(sources, screen, observer);
   } catch (const LayoutItemError& error) {
     // The layout and the font know nothing of files; say which one held the items.
-    throw RunTimeError(error.number(), sources.dataFile.string() + ": " + error.what());
+    throw RunTimeError(error.number(), sources.data.path.string() + ": " + error.what());
   }
 }
 

@@ -4,24 +4,32 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/data_files.h"
+#include "platform/graphics.h"
+#include "platform/memory_meter.h"
+#include "plot/data_file.h"
 
 namespace dipole::plot {
 
+inline constexpr char kDisplayConfigName[] = "HDWRE.CFG";
+
 struct PlotSources {
-  std::filesystem::path dataFile = "KERVANO.DAT";
-  // Empty: "HDWRE.CFG" found through platform::LocateDataFile.
+  DataSource data{std::filesystem::path()};  // the results file (the caller names it)
+  // Empty: "HDWRE.CFG", the first found in configDirectories.
   std::filesystem::path configFile;
-  // Batch use draws and returns without the warning screen or the key waits.
-  bool interactive = true;
+  platform::DataDirectories configDirectories;
 };
 
 struct PlotOutcome {
-  bool drawn = false;   // the graph is on machine.graphics, the closing key left waiting
-  std::string warning;  // otherwise the warning shown, e.g. "WARNING!  Error in X data."
+  bool drawn = false;   // the graph is on the screen it was handed
+  std::string warning;  // otherwise the data's fault, e.g. "WARNING!  Error in X data."
 };
 
-// Failures of file input end the run with a RunTimeError naming the file.
-PlotOutcome PlotGraph(platform::Machine& machine, const PlotSources& sources);
+// Reads both passes of sources.data and draws the graph on `screen` (switching it to the
+// configured mode). `observer` is told of the plotter's storage on entry and once its arrays
+// are held. A refused data file draws nothing and gives the warning; showing it, and the
+// key waits, are the caller's. Failures of file input are RunTimeErrors naming the file.
+PlotOutcome PlotGraph(const PlotSources& sources, platform::Graphics& screen,
+                      platform::StorageObserver* observer = nullptr);
 
 }  // namespace dipole::plot

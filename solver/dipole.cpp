@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "solver/complex_lu.h"
@@ -11,68 +12,58 @@
 #include "solver/gauss_rule.h"
 #include "solver/hallen_fill.h"
 #include "solver/trig.h"
-#include "solver/work_storage.h"
 
 namespace dipole::solver {
-namespace {
 
-void ReportFactorFailure(platform::Machine& machine) {
-  machine.console.WriteText("Error in FACTOR");
-  machine.console.NewLine();
-  machine.console.NewLine();
-  machine.console.WriteText("Any Key .... ");
-  machine.console.NewLine();
-  machine.console.Beep();
-  machine.keyboard.WaitForKey();  // the key stays for the next entry
-}
-
-}  // namespace
-
-FreeSpaceSolution SolveDipoleWithFill(platform::Machine& machine, int16_t modes, Real radius,
-                                      Real length, CurrentArrays& currents, SystemFill fill) {
+FreeSpaceSolution SolveDipoleWithFill(const GaussRule& rule, int16_t modes, Real radius,
+                                      Real length, CurrentArrays& currents, SystemFill fill,
+                                      SolveObserver* observer) {
   KernelState state;
   state.radius = radius <= 0 ? 1e-20L : radius;
   state.length = length <= 0 ? 0.1L : length;
   const Real wire = state.length;
   const int16_t order = static_cast<int16_t>(modes + 1);
-  machine.ShowFreeMemory();
+  if (rule.abscissas.size() != GaussRule::Half(kFillRuleOrder) + 1u) {
+    throw std::invalid_argument("SolveDipole needs the 32-point rule");
+  }
+  platform::HeldStorage held(observer);
+  held.Show();
 
-  std::optional<GaussRule> rule(std::in_place, kFillRuleOrder);
-  HeldStorage ruleBytes(machine.memory, rule->Bytes());
-  machine.ShowFreeMemory();
-  LoadGaussRule(machine, kFillRuleOrder, *rule);
-  state.rule = &*rule;
+  // The rule comes loaded; it counts as the solve's storage while the matrix is filled.
+  held.Acquire(rule.Bytes());
+  held.Show();
+  state.rule = &rule;
 
   std::optional<ComplexMatrix> matrix(std::in_place, order);
   std::optional<ComplexVector> rhs(std::in_place, order);
-  HeldStorage systemBytes(machine.memory, matrix->Bytes() + rhs->Bytes());
-  machine.ShowFreeMemory();
+  const std::size_t systemBytes = matrix->Bytes() + rhs->Bytes();
+  held.Acquire(systemBytes);
+  held.Show();
   fill(state, modes, *matrix, *rhs);
 
   state.rule = nullptr;
-  rule.reset();
-  ruleBytes.Release();
-  machine.ShowFreeMemory();
+  held.Release(rule.Bytes());
+  held.Show();
 
   std::optional<PivotVector> pivots(std::in_place, order);
-  HeldStorage pivotBytes(machine.memory, pivots->Bytes());
-  machine.ShowFreeMemory();
+  held.Acquire(pivots->Bytes());
+  held.Show();
   const bool factored = FactorComplexMatrix(*matrix, *pivots) == FactorFlag::kComplete;
-  if (!factored) ReportFactorFailure(machine);
+  if (!factored && observer != nullptr) observer->OnFactorFailed();
 
   std::optional<ComplexVector> solution(std::in_place, order);
-  HeldStorage solutionBytes(machine.memory, solution->Bytes());
-  machine.ShowFreeMemory();
+  held.Acquire(solution->Bytes());
+  held.Show();
   // After a failed factorization the solve would divide by a zero pivot: the point is
   // returned as all zeros instead, and its resistance of 0 makes the caller retry it.
   if (factored) SolveFactored(*matrix, *rhs, *solution, *pivots);
 
+  const std::size_t pivotBytes = pivots->Bytes();
   matrix.reset();
   rhs.reset();
   pivots.reset();
-  systemBytes.Release();
-  pivotBytes.Release();
-  machine.ShowFreeMemory();
+  held.Release(systemBytes + pivotBytes);
+  held.Show();
 
   // ModeShape(wire, j, z_k) with its factor evaluated once per mode.
   std::vector<Real> modeFactor(modes + 1);
@@ -92,9 +83,10 @@ FreeSpaceSolution SolveDipoleWithFill(platform::Machine& machine, int16_t modes,
     currents.currentRe[k] = re * 1000;  // amperes to milliamperes
     currents.currentIm[k] = im * 1000;
   }
+  const std::size_t solutionBytes = solution->Bytes();
   solution.reset();
-  solutionBytes.Release();
-  machine.ShowFreeMemory();
+  held.Release(solutionBytes);
+  held.Show();
 
   FreeSpaceSolution result;
   if (!factored) {
@@ -112,9 +104,9 @@ FreeSpaceSolution SolveDipoleWithFill(platform::Machine& machine, int16_t modes,
   return result;
 }
 
-FreeSpaceSolution SolveDipole(platform::Machine& machine, int16_t modes, Real radius, Real length,
-                              CurrentArrays& currents) {
-  return SolveDipoleWithFill(machine, modes, radius, length, currents, FillSystem);
+FreeSpaceSolution SolveDipole(const GaussRule& rule, int16_t modes, Real radius, Real length,
+                              CurrentArrays& currents, SolveObserver* observer) {
+  return SolveDipoleWithFill(rule, modes, radius, length, currents, FillSystem, observer);
 }
 
 }  // namespace dipole::solver

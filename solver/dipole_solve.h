@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
 #include "platform/real.h"
 #include "solver/complex_matrix.h"
 #include "solver/dipole.h"
@@ -16,7 +15,8 @@ namespace dipole::solver {
 using SystemFill = void (*)(const KernelState& state, int16_t modes, ComplexMatrix& m,
                             ComplexVector& rhs);
 
-FreeSpaceSolution SolveDipoleWithFill(platform::Machine& machine, int16_t modes, Real radius,
-                                      Real length, CurrentArrays& currents, SystemFill fill);
+FreeSpaceSolution SolveDipoleWithFill(const GaussRule& rule, int16_t modes, Real radius,
+                                      Real length, CurrentArrays& currents, SystemFill fill,
+                                      SolveObserver* observer = nullptr);
 
 }  // namespace dipole::solver

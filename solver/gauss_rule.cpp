@@ -1,34 +1,16 @@
 #include "solver/gauss_rule.h"
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/data_files.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
+#include "solver/gauss_rule_check.h"
 
 namespace dipole::solver {
 namespace {
-
-// The last rule read, kept with the identity of its file: a sweep reads the same file twice
-// per point, and parsing it costs more than the rest of a small solve. Another path, device
-// or inode, or any change of size, modification or status-change time reads the file again,
-// so what a run sees is what the file says.
-struct RuleCache {
-  std::mutex mutex;
-  bool valid = false;
-  int16_t n = 0;
-  platform::FoundDataFile file;
-  std::vector<Real> abscissas;
-  std::vector<Real> weights;
-};
-
-RuleCache& Cache() {
-  static RuleCache cache;
-  return cache;
-}
 
 void ReadRuleFile(const std::filesystem::path& path, int16_t n, std::vector<Real>& x,
                   std::vector<Real>& w) {
@@ -45,6 +27,7 @@ void ReadRuleFile(const std::filesystem::path& path, int16_t n, std::vector<Real
                                            "-point quadrature rule needs " + std::to_string(half) +
                                            " abscissa-weight pairs: " + error.what());
   }
+  CheckGaussRule(path, n, x, w);
 }
 
 }  // namespace
@@ -53,28 +36,21 @@ std::string GaussRuleFileName(int16_t n) {
   return "GAUSS" + std::to_string(n) + ".DAT";
 }
 
-void LoadGaussRule(const platform::Machine& machine, int16_t n, GaussRule& rule) {
+void LoadGaussRule(const platform::DataDirectories& directories, int16_t n, GaussRule& rule) {
   const int half = GaussRule::Half(n);
-  platform::FoundDataFile file = platform::FindDataFile(machine, GaussRuleFileName(n));
-  RuleCache& cache = Cache();
-  std::lock_guard lock(cache.mutex);
-  if (cache.valid && cache.n == n && cache.file.SameFileAs(file)) {
-    rule.abscissas = cache.abscissas;
-    rule.weights = cache.weights;
-    return;
-  }
+  const std::filesystem::path path = platform::LocateDataFile(directories, GaussRuleFileName(n));
   // Read into a copy first, so a bad file never leaves a half-read rule behind.
   std::vector<Real> x(half + 1);
   std::vector<Real> w(half + 1);
-  cache.valid = false;
-  ReadRuleFile(file.path, n, x, w);
-  cache.valid = true;
-  cache.n = n;
-  cache.file = std::move(file);
-  cache.abscissas = x;
-  cache.weights = w;
+  ReadRuleFile(path, n, x, w);
   rule.abscissas = std::move(x);
   rule.weights = std::move(w);
+}
+
+GaussRule LoadGaussRule(const platform::DataDirectories& directories, int16_t n) {
+  GaussRule rule(n);
+  LoadGaussRule(directories, n, rule);
+  return rule;
 }
 
 }  // namespace dipole::solver

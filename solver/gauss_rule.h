@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/data_files.h"
 #include "platform/real.h"
 
 namespace dipole::solver {
@@ -25,10 +25,11 @@ struct GaussRule {
 
 std::string GaussRuleFileName(int16_t n);  // "GAUSS" + digits of n + ".DAT"
 
-// Reads the n/2 pairs of the rule file for n (looked for in machine.dataDirectories) into
+// Reads the n/2 pairs of the rule file for n (the first found in `directories`) into
 // `rule`, which was made for n. A missing file, a file that ends before n/2 pairs or an item
 // that is not a number is a RunTimeError naming the file and the fault; `rule` is then left
-// as it was.
-void LoadGaussRule(const platform::Machine& machine, int16_t n, GaussRule& rule);
+// as it was. A run loads its rules once and hands them to every solve.
+void LoadGaussRule(const platform::DataDirectories& directories, int16_t n, GaussRule& rule);
+GaussRule LoadGaussRule(const platform::DataDirectories& directories, int16_t n);
 
 }  // namespace dipole::solver

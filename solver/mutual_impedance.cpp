@@ -1,14 +1,12 @@
 #include "solver/mutual_impedance.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "solver/constants.h"
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
 #include "solver/real_bits.h"
 #include "solver/trig.h"
-#include "solver/work_storage.h"
 
 namespace dipole::solver {
 
@@ -49,13 +47,10 @@ Complex MutualIntegrand(Real z, Real d, Real s, Real k, Real h1, Real h2, Real c
                            CurrentOfDipole2(z, k, h2));
 }
 
-Complex MutualImpedance(platform::Machine& machine, int16_t order, Real wavelength, Real length1,
-                        Real length2, Real spacing, Real stagger, std::string_view reference) {
+Complex MutualImpedance(const GaussRule& rule, Real wavelength, Real length1, Real length2,
+                        Real spacing, Real stagger, ReferencePoint reference) {
   if (length1 <= 0) length1 = 0.01L;
   if (length2 <= 0) length2 = 0.01L;
-  GaussRule rule(order);
-  HeldStorage ruleBytes(machine.memory, rule.Bytes());
-  LoadGaussRule(machine, order, rule);
 
   const Real k = kTwoPi / wavelength;  // 8 atan(1) / lambda, exactly
   const Real h1 = length1 / 2;
@@ -63,7 +58,8 @@ Complex MutualImpedance(platform::Machine& machine, int16_t order, Real waveleng
   const Real c = Cos(h1 * k) * 2;
   Real sumRe = 0;
   Real sumIm = 0;
-  for (int m = 1; m <= GaussRule::Half(order); ++m) {
+  const int half = static_cast<int>(rule.abscissas.size()) - 1;
+  for (int m = 1; m <= half; ++m) {
     // As MutualIntegrand at both nodes, the current evaluated once: |x h2| = |-h2 x| exactly.
     const Real zPlus = rule.abscissas[m] * h2;
     const Real zMinus = -h2 * rule.abscissas[m];
@@ -84,14 +80,13 @@ Complex MutualImpedance(platform::Machine& machine, int16_t order, Real waveleng
     sumRe = rule.weights[m] * (minus.re + plus.re) + sumRe;
     sumIm = rule.weights[m] * (minus.im + plus.im) + sumIm;
   }
-  ruleBytes.Release();
 
   // r12 + j x12 = j 30 h2 (sum), 30 = 120 pi / (4 pi); referred to the current maxima.
   const Real r0 = (-h2 * 30) * sumIm;
   const Real x0 = (30 * h2) * sumRe;
   Real r12 = r0;
   Real x12 = x0;
-  if (reference == "INPUT") {
+  if (reference == ReferencePoint::kInputTerminals) {
     // Referred to the input terminals; near multiples of a wavelength, where the feed is at
     // a current minimum, limited to 25 times the unreferred values.
     Real divisor = Sin(h2 * k) * Sin(h1 * k);

@@ -66,6 +66,7 @@ class Terminal : public Console, public Keyboard, public TerminalOutput {
   void Write(std::string_view bytes) override;
   int Rows() const override { return rows_; }
   int Columns() const override { return columns_; }
+  std::string AskDeviceAttributes(int timeoutMs) override;
 
   // The graphics screen whose pixels a key wait shows, and its mode switches: any switch
   // clears the text screen; back to mode 0 the view is hidden and the text screen redrawn.
@@ -116,6 +117,7 @@ class Terminal : public Console, public Keyboard, public TerminalOutput {
   bool lastKeyWasReturn_ = false;
   int pipedKeys_ = 0;
   bool inputEnded_ = false;
+  bool attributesDue_ = false;  // asked, no report yet: a late one is not a key either
 
   const Graphics* graphics_ = nullptr;
   std::unique_ptr<GraphicsView> view_;

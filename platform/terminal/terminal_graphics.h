@@ -25,6 +25,7 @@ class TerminalGraphics : public Graphics {
   void DrawLineTo(Real x, Real y, uint16_t style) override { screen_.DrawLineTo(x, y, style); }
   void DrawBox(Real x1, Real y1, Real x2, Real y2) override { screen_.DrawBox(x1, y1, x2, y2); }
   const Framebuffer& Pixels() const override { return screen_.Pixels(); }
+  void NoteText(const TextNote& note) override { screen_.NoteText(note); }
 
  private:
   Terminal& terminal_;

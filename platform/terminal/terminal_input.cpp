@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 #include "platform/runtime_error.h"
 #include "platform/terminal/terminal.h"
@@ -20,6 +22,35 @@ constexpr std::chrono::milliseconds kEscapeWait{60};
 constexpr int kViewPollMs = 100;
 // A piped line is never kept longer than this, however long it runs.
 constexpr std::size_t kMaxPipedLine = 4096;
+
+// The end of a Primary Device Attributes report "ESC [ ? digits and semicolons c" starting
+// at `start` of `bytes`: one past its 'c'; 0 when the bytes there are no such report, npos
+// when they may still become one.
+std::size_t AttributesReportEnd(const std::string& bytes, std::size_t start) {
+  static constexpr std::string_view kLead = "\x1b[?";
+  for (std::size_t k = 0; k < kLead.size(); ++k) {
+    if (start + k >= bytes.size()) return std::string::npos;
+    if (bytes[start + k] != kLead[k]) return 0;
+  }
+  for (std::size_t i = start + kLead.size(); i < bytes.size(); ++i) {
+    if (bytes[i] == 'c') return i + 1;
+    if (!(bytes[i] == ';' || (bytes[i] >= '0' && bytes[i] <= '9'))) return 0;
+  }
+  return std::string::npos;
+}
+
+// Takes the first complete report out of `bytes` into `report`; true when there was one.
+bool TakeAttributesReport(std::string& bytes, std::string& report) {
+  for (std::size_t start = bytes.find('\x1b'); start != std::string::npos;
+       start = bytes.find('\x1b', start + 1)) {
+    const std::size_t end = AttributesReportEnd(bytes, start);
+    if (end == 0 || end == std::string::npos) continue;
+    report = bytes.substr(start, end - start);
+    bytes.erase(start, end - start);
+    return true;
+  }
+  return false;
+}
 
 bool Typable(int key) {
   return key == '\t' || (key >= 0x20 && key < 0x7f);
@@ -37,6 +68,37 @@ void Terminal::InputClosed() {
 
 void Terminal::Bell() {
   if (outputTerminal_) Write("\a");
+}
+
+std::string Terminal::AskDeviceAttributes(int timeoutMs) {
+  if (!Interactive() || !outputTerminal_ || restored_ || inputEnded_) return {};
+  Write("\x1b[c");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string bytes, report;
+  while (!TakeAttributesReport(bytes, report)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{options_.inputFd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char buffer[256];
+    const ssize_t got = ::read(options_.inputFd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputEnded_ = true;
+      break;
+    }
+  }
+  // What came with the report, or instead of it, was typed: keys as always.
+  if (!bytes.empty()) {
+    decoder_.Feed(bytes);
+    lastByte_ = std::chrono::steady_clock::now();
+  }
+  attributesDue_ = report.empty();
+  return report;
 }
 
 void Terminal::Pump(int timeoutMs) {
@@ -64,7 +126,10 @@ void Terminal::Pump(int timeoutMs) {
     char buffer[256];
     ssize_t got = ::read(options_.inputFd, buffer, sizeof buffer);
     if (got > 0) {
-      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+      std::string bytes(buffer, static_cast<std::size_t>(got));
+      std::string report;
+      if (attributesDue_ && TakeAttributesReport(bytes, report)) attributesDue_ = false;
+      decoder_.Feed(bytes);
       lastByte_ = std::chrono::steady_clock::now();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       inputEnded_ = true;  // closed, hung up (EIO) or gone

@@ -3,7 +3,7 @@
 namespace dipole::platform::terminal {
 
 TerminalMachine::TerminalMachine(TerminalOptions options)
-    : terminal_(std::move(options)), machine_{terminal_, terminal_, clock_, graphics_,
-                                              memory_,   {},        {}} {}
+    : terminal_(std::move(options)), machine_{terminal_, terminal_, clock_,
+                                              graphics_, memory_,   {}} {}
 
 }  // namespace dipole::platform::terminal

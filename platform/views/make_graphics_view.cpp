@@ -1,11 +1,12 @@
 // Chooses how the graphics screen is shown: a window when a graphical display answers,
-// braille cells in the terminal otherwise.
+// the terminal's own picture otherwise (sixel, kitty, symbols or braille; chafa_view.h).
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
 #include "platform/graphics_view.h"
 #include "platform/views/braille_view.h"
+#include "platform/views/chafa_view.h"
 #include "platform/views/sdl_library.h"
 #include "platform/views/sdl_view.h"
 
@@ -39,6 +40,18 @@ const views::SdlLibrary* StartSdl(const char* sdlLibrary) {
   return nullptr;
 }
 
+// The picture in the terminal this process runs in.
+std::unique_ptr<GraphicsView> MakeTerminalView(TerminalOutput& terminal) {
+  // Every terminal of the VT100 line answers at once; a slow link gets half a second.
+  constexpr int kReportWaitMs = 500;
+  const views::TerminalPicture mode = views::ChooseTerminalPicture(
+      std::getenv("DIPOLE_GRAPHICS"), std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"),
+      [&terminal] { return terminal.AskDeviceAttributes(kReportWaitMs); });
+  if (mode == views::TerminalPicture::kBraille)
+    return std::make_unique<views::BrailleView>(terminal);
+  return std::make_unique<views::ChafaView>(terminal, mode);
+}
+
 }  // namespace
 
 std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal) {
@@ -47,13 +60,15 @@ std::unique_ptr<GraphicsView> MakeGraphicsView(TerminalOutput& terminal) {
 
 std::unique_ptr<GraphicsView> MakeGraphicsViewWith(TerminalOutput& terminal,
                                                    const char* sdlLibrary) {
-  // Without a display SDL is not even loaded.
-  if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
+  // Without a display SDL is not even loaded; nor when DIPOLE_GRAPHICS asks for the terminal.
+  const char* asked = std::getenv("DIPOLE_GRAPHICS");
+  const bool terminalAsked = asked != nullptr && views::ParseTerminalPicture(asked).has_value();
+  if (!terminalAsked && (Set("DISPLAY") || Set("WAYLAND_DISPLAY"))) {
     if (const views::SdlLibrary* sdl = StartSdl(sdlLibrary)) {
       return std::make_unique<views::SdlView>(*sdl);
     }
   }
-  return std::make_unique<views::BrailleView>(terminal);
+  return MakeTerminalView(terminal);
 }
 
 }  // namespace dipole::platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/program_screens.h"
 #include "platform/memory_machine.h"
 #include "plot/graph.h"
 #include "run_dipole.h"
@@ -50,11 +51,10 @@ Picture DecodePng(const fs::path& path) {
 platform::Framebuffer InteractiveGraph(const fs::path& data, const fs::path& config) {
   platform::MemoryMachine memory;
   memory.input.Key();
-  plot::PlotSources sources;
-  sources.dataFile = data;
-  sources.configFile = config;
-  sources.interactive = true;
-  EXPECT_TRUE(plot::PlotGraph(memory.machine, sources).drawn);
+  const fs::path configDir = dipole::testing::FreshTempDir();
+  fs::copy_file(config, configDir / "HDWRE.CFG");
+  memory.machine.dataDirectories = {configDir};
+  EXPECT_TRUE(driver::ShowGraph(memory.machine, data).drawn);
   return memory.graphics.Pixels();
 }
 

@@ -10,16 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_machine.h"
 #include "app/options.h"
 #include "app/resonate_command.h"
 #include "app/resonate_report.h"
-#include "driver/sweep_point.h"
 #include "run_dipole.h"
 #include "solver/dipole.h"
+#include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 #include "support/paths.h"
 
 namespace dipole::app {
+
+using analysis::BandOutcome;
+using analysis::ComputeResonateReport;
+using analysis::PointSample;
+using analysis::ReactanceRoot;
+using analysis::ResonateReport;
+using analysis::ResonateSetting;
+using analysis::RootKind;
+using analysis::SamplePoint;
+using analysis::SwrBand;
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,25 +52,24 @@ ResonateSetting SettingOf(const Dipole& d) {
 }
 
 struct Solver {
-  Solver() { batch.machine.dataDirectories = {dipole::testing::DataDir()}; }
-  BatchMachine batch;
-  platform::Machine& machine() { return batch.machine; }
+  const solver::GaussRule& rule() const { return rule_; }
+  solver::GaussRule rule_ = solver::LoadGaussRule({dipole::testing::DataDir()}, 32);
 };
 
 // A sweep point built here from the driver, not through SamplePoint: the wavelength and the
 // ground of `frequencyMHz`, the mode count carried from call to call as a sweep carries it.
 solver::Complex SweepPoint(Solver& s, const Dipole& d, Real lengthMetres, Real frequencyMHz,
                            int16_t& modes) {
-  driver::PointInput input;
+  solver::PointInput input;
   input.frequencyMHz = frequencyMHz;
   input.lengthMetres = lengthMetres;
   input.radiusCm = d.radiusCm;
   input.height = d.height;
-  input.wavelength = driver::WavelengthOf(frequencyMHz);
+  input.wavelength = solver::WavelengthOf(frequencyMHz);
   input.groundReflection =
       solver::GroundReflectionCoefficient(frequencyMHz, d.conductivity, d.permittivity);
   solver::CurrentArrays currents;
-  return driver::SolveSweepPoint(s.machine(), input, modes, currents, [] {}).input;
+  return solver::SolveSweepPoint(s.rule(), input, modes, currents, {}).input;
 }
 
 Real Swr(solver::Complex z, Real z0) {
@@ -77,7 +86,7 @@ TEST(ResonantLength, LiesInTheSignChangeOfAFineSweepWithTheReactanceBelowAMicroo
   for (const Dipole& d : kDipoles) {
     SCOPED_TRACE(d.name);
     Solver s;
-    const ResonateReport report = ComputeResonateReport(s.machine(), SettingOf(d), 50);
+    const ResonateReport report = ComputeResonateReport(s.rule(), SettingOf(d), 50);
     const Real found = FirstResonance(report).lengthMetres;
     // 101 points, 10 um apart, centred on the found length.
     int16_t modes = d.modes;
@@ -103,7 +112,7 @@ TEST(ResonantLength, LiesInTheSignChangeOfAFineSweepWithTheReactanceBelowAMicroo
 
 TEST(ResonateReport, TwentyMetreDipoleResonatesNearTenPointTwoMetresWithAbout73Ohms) {
   Solver s;
-  const ResonateReport report = ComputeResonateReport(s.machine(), SettingOf(kTwentyMetres), 50);
+  const ResonateReport report = ComputeResonateReport(s.rule(), SettingOf(kTwentyMetres), 50);
   const PointSample& resonance = FirstResonance(report);
   EXPECT_NEAR(resonance.lengthMetres, 10.2L, 0.1L);
   EXPECT_NEAR(resonance.input.re, 73, 2);
@@ -119,7 +128,7 @@ TEST(SwrBand, EdgesHaveAnSwrOfTwoAtTheirOwnFrequencyAndTheCentreLess) {
   for (const Dipole& d : kDipoles) {
     SCOPED_TRACE(d.name);
     Solver s;
-    const ResonateReport report = ComputeResonateReport(s.machine(), SettingOf(d), 50);
+    const ResonateReport report = ComputeResonateReport(s.rule(), SettingOf(d), 50);
     const Real length = FirstResonance(report).lengthMetres;
     ASSERT_TRUE(report.band.has_value());
     ASSERT_EQ(report.band->outcome, BandOutcome::Found);
@@ -151,7 +160,7 @@ TEST(ModeJump, OneModeSolutionNearAFullWavelengthIsAJumpNotAnAntiResonance) {
   Solver s;
   Dipole d = kTwentyMetres;
   d.modes = 1;
-  const ResonateReport report = ComputeResonateReport(s.machine(), SettingOf(d), 50);
+  const ResonateReport report = ComputeResonateReport(s.rule(), SettingOf(d), 50);
   ASSERT_EQ(report.roots.size(), 2u);
   EXPECT_EQ(report.roots[0].kind, RootKind::Resonance);
   EXPECT_EQ(report.roots[0].root->modes, 1);
@@ -197,7 +206,7 @@ TEST(ResonateCommand, RefusesValuesOutsideTheirRange) {
       {"missing height", {"--frequency", "7", "--radius", "1", "--ground", "0,1"}},
       {"no modes", With(kTwentyMetreArgs, {"--modes", "0"})},
       {"modes past the bound",
-       With(kTwentyMetreArgs, {"--modes", std::to_string(driver::kModeRetryLimit + 1)})},
+       With(kTwentyMetreArgs, {"--modes", std::to_string(solver::kModeRetryLimit + 1)})},
       {"fractional modes", With(kTwentyMetreArgs, {"--modes", "2.5"})},
       {"zero z0", With(kTwentyMetreArgs, {"--z0", "0"})},
       {"negative z0", With(kTwentyMetreArgs, {"--z0", "-50"})},
@@ -220,7 +229,7 @@ TEST(ResonateCommand, ARefusalExitsWithTwoAndSaysWhy) {
 
 TEST(ResonateCommand, PrintsTheReportWithItsDefaultsInBothForms) {
   Solver s;
-  const ResonateReport report = ComputeResonateReport(s.machine(), SettingOf(kTwentyMetres), 50);
+  const ResonateReport report = ComputeResonateReport(s.rule(), SettingOf(kTwentyMetres), 50);
   const fs::path dir = dipole::testing::FreshTempDir();
   const auto text = testing::RunDipole(With({"resonate"}, kTwentyMetreArgs), dir);
   EXPECT_EQ(text.exitCode, 0) << text.err;
@@ -252,7 +261,7 @@ TEST(ResonateCommand, ListsTheOneModeJumpOnItsOwnLine) {
 // negative to positive in the 0.1 mm step that holds the found length.
 TEST(ResonateCommand, FoundLengthSitsInTheSignChangeOfDipoleSweep) {
   Solver s;
-  const ResonateReport report = ComputeResonateReport(s.machine(), SettingOf(kTwentyMetres), 50);
+  const ResonateReport report = ComputeResonateReport(s.rule(), SettingOf(kTwentyMetres), 50);
   const Real found = FirstResonance(report).lengthMetres;
   const fs::path dir = dipole::testing::FreshTempDir();
   char entry[128];

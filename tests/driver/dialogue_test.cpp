@@ -8,6 +8,7 @@
 #include "driver/program_screens.h"
 #include "driver/sweep.h"
 #include "scripted_run.h"
+#include "support/test_names.h"
 
 namespace dipole::driver {
 namespace {
@@ -41,14 +42,16 @@ TEST_P(MenuTest, FirstNumberRoundedHalvesToEvenChoosesTheSweep) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MenuTest,
-                         ::testing::Values(MenuCase{"2.5", 2}, MenuCase{"1.5", 2},
-                                           MenuCase{"3.5", 4}, MenuCase{"0.6", 1},
-                                           MenuCase{"3,9", 3}, MenuCase{"  5  ", 5},
-                                           MenuCase{"0.5", 0}, MenuCase{"5.5", 0},
-                                           MenuCase{"1e30", 0}, MenuCase{"", 0},
-                                           MenuCase{"65539", 0}, MenuCase{"-65534", 0},
-                                           MenuCase{"1e5000", 0}, MenuCase{"two", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MenuTest,
+    ::testing::Values(MenuCase{"2.5", 2}, MenuCase{"1.5", 2}, MenuCase{"3.5", 4},
+                      MenuCase{"0.6", 1}, MenuCase{"3,9", 3}, MenuCase{"  5  ", 5},
+                      MenuCase{"0.5", 0}, MenuCase{"5.5", 0}, MenuCase{"1e30", 0}, MenuCase{"", 0},
+                      MenuCase{"65539", 0}, MenuCase{"-65534", 0}, MenuCase{"1e5000", 0},
+                      MenuCase{"two", 0}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, std::string(info.param.line));
+    });
 
 TEST(GroundEntry, ValuesAreAcceptedAsTyped) {
   ScriptedRun run;
@@ -147,7 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{SweepKind::ImpedanceVsFrequency, "10, 16, 13, 1", "10, 13, 16, 1"},
         EntryCase{SweepKind::ImpedanceVsHeight, "14.2, 10, -1, 20, 1", "14.2, 10, 0, 20, 1"},
         // A line whose numbers stop early: the missing stop length reads 0.
-        EntryCase{SweepKind::ImpedanceVsLength, "14.2, 9", "14.2, 9, 11, 1"}));
+        EntryCase{SweepKind::ImpedanceVsLength, "14.2, 9", "14.2, 9, 11, 1"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(
+          info.index,
+          "Kind" + std::to_string(static_cast<int>(info.param.kind)) + " " + info.param.refused);
+    });
 
 TEST(SweepEntry, ShortLengthIsAcceptedWhereTheBoundIsOneTenThousandth) {
   // 0.0001 m lies above the single-precision bound of kinds 3 and 4. (At millimetre

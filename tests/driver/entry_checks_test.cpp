@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_names.h"
+
 namespace dipole::driver {
 namespace {
 
@@ -27,6 +29,14 @@ struct CheckCase {
   std::vector<Real> values;  // in the order typed
   std::optional<std::string> failure;
 };
+
+std::string CaseText(const CheckCase& c) {
+  std::string text = "Kind";
+  text.append(std::to_string(static_cast<int>(c.kind)));
+  for (Real v : c.values) text.append(" ").append(dipole::testing::NumberName(v));
+  text.append(c.failure ? " refused" : " accepted");
+  return text;
+}
 
 class FirstFailedCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -87,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{k5, {14.2L, 10, 0, kInfinity, 1}, "stop height must be a finite number"},
         CheckCase{k3,
                   {14.2L, 10, 0, std::numeric_limits<Real>::quiet_NaN()},
-                  "stop radius must be a finite number"}));
+                  "stop radius must be a finite number"}),
+    [](const auto& info) { return dipole::testing::CaseName(info.index, CaseText(info.param)); });
 
 TEST(FirstFailedCheck, RefusesGroundValuesThatAreNotFinite) {
   RunParameters p = Entered(k2, {14.2L, 5, 10, 1});

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/runtime_error.h"
+#include "support/test_names.h"
 
 namespace dipole::driver {
 namespace {
@@ -45,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{1180591620717411303424.0L, 9, 4, "%1180591620717411303424.0000"},
         // The free-memory field.
         FieldCase{412.5L, 6, 2, "412.50"}, FieldCase{999.994L, 6, 2, "999.99"},
-        FieldCase{999.996L, 6, 2, "%1000.00"}));
+        FieldCase{999.996L, 6, 2, "%1000.00"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
+                                                       " w" + std::to_string(info.param.width) +
+                                                       " d" + std::to_string(info.param.decimals));
+    });
 
 TEST(FormatFixed, NotFiniteIsOverflow) {
   for (Real value : {std::numeric_limits<Real>::infinity(), -std::numeric_limits<Real>::infinity(),

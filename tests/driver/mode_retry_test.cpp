@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "driver/sweep.h"
-#include "driver/sweep_point.h"
 #include "driver/sweep_runner.h"
+#include "driver/sweep_screen.h"
 #include "scripted_run.h"
+#include "solver/sweep_point.h"
 #include "support/paths.h"
 
 namespace dipole::driver {
@@ -58,7 +59,7 @@ TEST(ModeRetry, RaisedCountHoldsForTheRestOfTheSweep) {
   ScriptedRun run;
   RunParameters p = testing::TwentyMetreDipole(60, 110);
   ModeRecorder recorder;
-  ComputeSweep(run.memory.machine, SweepKind::ImpedanceVsLength, p, recorder);
+  ComputeSweep(testing::ShippedRule(), SweepKind::ImpedanceVsLength, p, recorder);
 
   EXPECT_EQ(recorder.startModes, 3);
   ASSERT_FALSE(recorder.raises.empty());
@@ -81,21 +82,24 @@ TEST(ModeRetry, BoundGivesUpThePointWithItsLastValues) {
   // A rule of zero weights makes every system singular: "Error in FACTOR", all results 0,
   // so the resistance never rises above 0.
   ScriptedRun run;
-  run.memory.machine.dataDirectories = {dipole::testing::FixtureDir() / "driver" / "zero_rule"};
+  // Built in memory: the rule loader refuses such a file.
+  solver::GaussRule zeroRule = testing::ShippedRule();
+  for (Real& weight : zeroRule.weights) weight = 0;
   run.memory.input.set_endless_keys(true);  // each failure waits for a key
-  PointInput input;
+  SolveScreen screen(run.memory.machine);
+  solver::PointInput input;
   input.lengthMetres = 10;
   input.radiusCm = 1;
   input.height = 10;
-  input.wavelength = WavelengthOf(14.2L);
+  input.wavelength = solver::WavelengthOf(14.2L);
   input.groundReflection = {-0.5L, -0.1L};
-  int16_t modes = kModeRetryLimit - 3;
+  int16_t modes = solver::kModeRetryLimit - 3;
   int retries = 0;
   solver::CurrentArrays currents;
-  PointResult result =
-      SolveSweepPoint(run.memory.machine, input, modes, currents, [&] { ++retries; });
+  solver::PointResult result = solver::SolveSweepPoint(
+      zeroRule, input, modes, currents, [&] { ++retries; }, &screen);
   EXPECT_TRUE(result.retryLimitReached);
-  EXPECT_EQ(modes, kModeRetryLimit);
+  EXPECT_EQ(modes, solver::kModeRetryLimit);
   EXPECT_EQ(retries, 3);
   EXPECT_TRUE(result.freeSpace.factorFailed);
   EXPECT_EQ(result.freeSpace.resistance, 0);
@@ -110,8 +114,8 @@ TEST(ModeRetry, BoundGivesUpThePointWithItsLastValues) {
 }
 
 TEST(ModeRetry, WavelengthUsesTheSinglePrecisionSpeedOfLight) {
-  EXPECT_EQ(WavelengthOf(1), 299.79998779296875L);
-  EXPECT_EQ(WavelengthOf(14.2L), 299.79998779296875L / 14.2L);
+  EXPECT_EQ(solver::WavelengthOf(1), 299.79998779296875L);
+  EXPECT_EQ(solver::WavelengthOf(14.2L), 299.79998779296875L / 14.2L);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(ResultsFile, RunThatDiesMidwayKeepsTheEarlierFile) {
   RunParameters p = Fixed();
   {
     DiesAtPoint screen(run.memory.machine);
-    EXPECT_THROW(ComputeSweep(run.memory.machine, SweepKind::ImpedanceVsLength, p, screen),
+    EXPECT_THROW(ComputeSweep(testing::ShippedRule(), SweepKind::ImpedanceVsLength, p, screen),
                  RunTimeError);
   }  // as the error leaves RunSweep, the screen and its open file go
   EXPECT_EQ(run.ResultsFile(), "earlier\r\n");

@@ -36,6 +36,11 @@ std::string ScriptedRun::ResultsFile() const {
   return bytes.str();
 }
 
+const solver::GaussRule& ShippedRule() {
+  static const solver::GaussRule rule = solver::LoadGaussRule({dipole::testing::DataDir()}, 32);
+  return rule;
+}
+
 std::string SnapshotRow(const std::string& snapshot, int row) {
   std::istringstream rows(snapshot);
   std::string line;

@@ -8,6 +8,7 @@
 
 #include "driver/run_parameters.h"
 #include "platform/memory_machine.h"
+#include "solver/gauss_rule.h"
 
 namespace dipole::driver::testing {
 
@@ -37,6 +38,9 @@ class ScriptedRun {
 // The 20 m band dipole the tests share: 14.2 MHz, radius 1 cm, 10 m over 0.005 S/m and 13,
 // swept from `start` to `stop`.
 RunParameters TwentyMetreDipole(Real start, Real stop);
+
+// The shipped 32-point rule, loaded once.
+const solver::GaussRule& ShippedRule();
 
 // Row `row` (1..25) of a screen snapshot, 80 characters.
 std::string SnapshotRow(const std::string& snapshot, int row);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "support/test_names.h"
+
 namespace dipole::driver {
 namespace {
 
@@ -34,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{65539, std::nullopt}, MenuCase{-65535, std::nullopt},
                       MenuCase{1e30L, std::nullopt},
                       MenuCase{std::numeric_limits<Real>::infinity(), std::nullopt},
-                      MenuCase{std::numeric_limits<Real>::quiet_NaN(), std::nullopt}));
+                      MenuCase{std::numeric_limits<Real>::quiet_NaN(), std::nullopt}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.first));
+    });
 
 }  // namespace
 }  // namespace dipole::driver

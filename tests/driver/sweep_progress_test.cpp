@@ -10,6 +10,7 @@
 #include "driver/sweep_screen.h"
 #include "scripted_run.h"
 #include "support/paths.h"
+#include "support/test_names.h"
 
 namespace dipole::driver {
 namespace {
@@ -55,6 +56,7 @@ class ScreenRecorder : public SweepObserver {
     for (int row : {3, 4, 6, 8}) rows[report.index][row] = console_.Row(row);
   }
   void SweepFinished() override { screen_.SweepFinished(); }
+  solver::SolveObserver* SolveWatcher() override { return screen_.SolveWatcher(); }
   std::map<int, std::map<int, std::string>> rows;
 
  private:
@@ -73,15 +75,18 @@ struct RecordedSweep {
   ScreenRecorder* recorder = nullptr;
 
   explicit RecordedSweep(std::deque<Real> readings)
-      : clock(std::move(readings)),
-        machine{run.memory.console, run.memory.keyboard,          clock, run.memory.graphics,
-                run.memory.memory,  {dipole::testing::DataDir()}, {}} {}
+      : clock(std::move(readings)), machine{run.memory.console,
+                                            run.memory.keyboard,
+                                            clock,
+                                            run.memory.graphics,
+                                            run.memory.memory,
+                                            {dipole::testing::DataDir()}} {}
 
   std::map<int, std::map<int, std::string>> Sweep(SweepKind kind) {
     SweepScreen screen(machine);
     ScreenRecorder rec(screen, run.memory.console);
     RunParameters p = LengthSweep();
-    ComputeSweep(machine, kind, p, rec);
+    ComputeSweep(testing::ShippedRule(), kind, p, rec);
     return rec.rows;
   }
 };
@@ -118,7 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Rounded to 2 decimals: 1/60 min a point.
         EstimateCase{0, 1, " 1.67", " .85", " .02"}, EstimateCase{500, 500, " 0", " 0", " 0"},
         // The first point spans midnight: the estimate is negative and shown with its sign.
-        EstimateCase{86399.5L, 30.5L, "-143948.33", "-73413.65", "-1439.48"}));
+        EstimateCase{86399.5L, 30.5L, "-143948.33", "-73413.65", "-1439.48"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index,
+                                       dipole::testing::NumberName(info.param.start) + " to " +
+                                           dipole::testing::NumberName(info.param.afterFirst));
+    });
 
 TEST(SweepProgress, CompleteLineCountsThePointsDoneUpTo100) {
   RecordedSweep sweep({0, 0});

@@ -9,6 +9,7 @@
 #include "font/stroke.h"
 #include "platform/runtime_error.h"
 #include "recording_graphics.h"
+#include "support/test_names.h"
 
 namespace dipole::font {
 namespace {
@@ -87,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {'G', 128},
                   {'H', 136},
                   {'I', 144},
-                  {'J', 152}}}));
+                  {'J', 152}}}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(
+          info.index, info.param.text + " size " + dipole::testing::NumberName(info.param.size) +
+                          " w" + std::to_string(info.param.width));
+    });
 
 struct NumberCase {
   Real value;
@@ -119,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{1.0L / 3, 3, " .333"}, NumberCase{-2.0L / 3, 2, "-.67"},
                       NumberCase{1.0L / 3, 0, " 0"}, NumberCase{12.5L, 18, " 12.5"},
                       // An exponent form with a point is drawn whole, exponent included.
-                      NumberCase{1.5e20L, 0, " 1.5E 20"}, NumberCase{-1.25e17L, 1, "-1.25E 17"}));
+                      NumberCase{1.5e20L, 0, " 1.5E 20"}, NumberCase{-1.25e17L, 1, "-1.25E 17"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
+                                                       " d" + std::to_string(info.param.decimals));
+    });
 
 // Cells at 200 + 8 (j - 1) * 1.2: 200, 209.6, 219.2 -> 200, 210, 219.
 TEST(DrawNumber, RoundsEachCellOriginAfresh) {

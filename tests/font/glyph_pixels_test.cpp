@@ -8,6 +8,7 @@
 
 #include "font/stroke.h"
 #include "platform/framebuffer_graphics.h"
+#include "support/test_names.h"
 
 namespace dipole::font {
 namespace {
@@ -134,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                 -11,
                 {".........", "...####..", "..??..??.", "..#....#.", "..#....#.", "..#......",
                  "..#......", ".####....", "..#......", "..#......", "..#......", "..#......",
-                 "........."}}));
+                 "........."}}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index,
+                                       std::string(1, info.param.character) + " size " +
+                                           dipole::testing::NumberName(info.param.size));
+    });
 
 TEST(GlyphPixels, ZeroAndCapitalOLightTheSameOctagon) {
   for (Real size : {1.0L, 1.2L, 1.25L, 3.0L}) {

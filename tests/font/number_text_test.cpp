@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "support/test_names.h"
 
 namespace dipole::font {
 namespace {
@@ -54,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{-LDBL_MAX, 18, "-1.18973149535723177E+4932"},
         TextCase{LDBL_MIN, 16, " 3.362103143112094E-4932"},
         TextCase{LDBL_TRUE_MIN, 16, " 3.645199531882475E-4951"},
-        TextCase{LDBL_TRUE_MIN, 1, " 4E-4951"}));
+        TextCase{LDBL_TRUE_MIN, 1, " 4E-4951"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
+                                                       " " + std::to_string(info.param.digits) +
+                                                       " digits");
+    });
 
 // Integers below 2^64 are exact, so these put a tie (or its absence) at the 19th digit.
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Rounding twice: ...99|9 makes ...50 at 18 digits, and then the 5 rounds up.
                       TextCase{1499999999999999999.0L, 1, " 2E+18"},
                       TextCase{1499999999999999999.0L, 2, " 1.5E+18"},
-                      TextCase{1499999999999999994.0L, 1, " 1E+18"}));
+                      TextCase{1499999999999999994.0L, 1, " 1E+18"}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
+                                                       " " + std::to_string(info.param.digits) +
+                                                       " digits");
+    });
 
 TEST(NumberText, CountOfDigitsOutsideOneToEighteenIsError5) {
   for (int digits : {0, -1, 19, 100, std::numeric_limits<int>::min()}) {
@@ -127,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{1e-17L, 18, 1e-17L}, RoundCase{4e-19L, 18, 0},
                       RoundCase{1e20L, 0, 1e20L},
                       // The scaled value would overflow; the value is whole already.
-                      RoundCase{LDBL_MAX, 18, LDBL_MAX}, RoundCase{-LDBL_MAX, 1, -LDBL_MAX}));
+                      RoundCase{LDBL_MAX, 18, LDBL_MAX}, RoundCase{-LDBL_MAX, 1, -LDBL_MAX}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
+                                                       " d" + std::to_string(info.param.decimals));
+    });
 
 TEST(RoundTo, DecimalsOutsideZeroToEighteenIsError5) {
   for (int decimals : {-1, 19, 32767, std::numeric_limits<int>::min()}) {

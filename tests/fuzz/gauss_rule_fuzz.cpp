@@ -1,13 +1,10 @@
 // The rule-file reader over arbitrary file contents. The first byte is the rule's order n
 // as a signed byte (so ' ' is 32, the order the solver uses), the rest is the file
-// "GAUSS<n>.DAT" found through the machine's data directories.
-//
-// The reader keeps the last rule with its file's path, size and time, so each input is
-// written alternately into one of two directories: the path always differs from the cached
-// one and every input is really parsed. Checked beyond crashes and sanitizer reports:
+// "GAUSS<n>.DAT" found through the data directories (each input written alternately into
+// one of two). Checked beyond crashes and sanitizer reports:
 //  - a refusal is a RunTimeError naming the file, and leaves the rule as it was;
-//  - a rule read holds n/2 pairs, and a second load of the unchanged file (served by the
-//    cache) gives the same bits.
+//  - a rule read holds n/2 pairs, and a second load of the unchanged file gives the same
+//    bits.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_machine.h"
+#include "platform/data_files.h"
 #include "platform/runtime_error.h"
 #include "scratch_dir.h"
 #include "solver/gauss_rule.h"
@@ -60,12 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::filesystem::path path = dir / dipole::solver::GaussRuleFileName(n);
   dipole::fuzzing::WriteBytes(path, data + 1, size - 1);
 
-  dipole::platform::MemoryMachine memory;
-  memory.machine.dataDirectories = {dir};
+  const dipole::platform::DataDirectories directories = {dir};
   GaussRule rule = Marked(n);
   const GaussRule before = rule;
   try {
-    dipole::solver::LoadGaussRule(memory.machine, n, rule);
+    dipole::solver::LoadGaussRule(directories, n, rule);
   } catch (const dipole::RunTimeError& error) {
     if (std::string(error.what()).find(path.string()) == std::string::npos) {
       Violated("a refused rule file is named");
@@ -81,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Violated("a rule read holds n/2 pairs");
   }
   GaussRule again = Marked(n);
-  dipole::solver::LoadGaussRule(memory.machine, n, again);
+  dipole::solver::LoadGaussRule(directories, n, again);
   if (!SameBits(again.abscissas, rule.abscissas) || !SameBits(again.weights, rule.weights)) {
     Violated("the unchanged file loads the same rule again");
   }

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/memory_machine.h"
+#include "platform/framebuffer_graphics.h"
 #include "platform/runtime_error.h"
 #include "plot/data_file.h"
 #include "plot/graph.h"
@@ -93,16 +93,15 @@ bool ReadBothPasses(const std::filesystem::path& path) {
 }
 
 void DrawWholeGraph(const std::filesystem::path& path, const std::filesystem::path& config) {
-  dipole::platform::MemoryMachine memory;
+  dipole::platform::FramebufferGraphics screen;
   plot::PlotSources sources;
-  sources.dataFile = path;
+  sources.data = plot::DataSource(path);
   sources.configFile = config;
-  sources.interactive = false;
   try {
-    const plot::PlotOutcome outcome = plot::PlotGraph(memory.machine, sources);
+    const plot::PlotOutcome outcome = plot::PlotGraph(sources, screen);
     if (outcome.drawn) {
-      const auto& pixels = memory.graphics.Pixels();
-      if (memory.graphics.ScreenMode() != 12 || pixels.width() != 640 || pixels.height() != 480) {
+      const auto& pixels = screen.Pixels();
+      if (screen.ScreenMode() != 12 || pixels.width() != 640 || pixels.height() != 480) {
         Violated("a drawn graph is on the configured screen");
       }
     } else if (outcome.warning != plot::kWarningNotMonotonic &&
@@ -111,7 +110,6 @@ void DrawWholeGraph(const std::filesystem::path& path, const std::filesystem::pa
     }
   } catch (const RunTimeError&) {
   }
-  if (memory.memory.HeldBytes() != 0) Violated("the plotter's storage released");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ findings="$build/fuzz-findings"
 
 # Longest input per target: a typed line, a few numbers, small files, a results file.
 declare -A max_len=([read_numbers]=512 [number_text]=16 [display_config]=4096
-                    [gauss_rule]=16384 [plot]=65536 [key_decoder]=4096)
+                    [gauss_rule]=16384 [plot]=65536 [pattern]=1024 [touchstone]=16384
+                    [key_decoder]=4096)
 
 rm -rf "$findings"
 work=$(mktemp -d "${TMPDIR:-/tmp}/dipole-fuzz.XXXXXX")
@@ -28,7 +29,12 @@ for exe in "$bin"/*_fuzz; do
   if [ -d "$fuzz_dir/corpus/$name" ]; then cp "$fuzz_dir/corpus/$name"/* "$work/$name/corpus/"; fi
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -max_len="${max_len[$name]:-4096}" -artifact_prefix="$work/$name/artifacts/")
-  [ "$name" != number_text ] && args+=(-dict="$fuzz_dir/number_items.dict")
+  # A target's own dictionary (<name>.dict) when it has one, else the number items'.
+  if [ -f "$fuzz_dir/$name.dict" ]; then
+    args+=(-dict="$fuzz_dir/$name.dict")
+  elif [ "$name" != number_text ]; then
+    args+=(-dict="$fuzz_dir/number_items.dict")
+  fi
   (cd "$work/$name"
    status=0
    TMPDIR="$work/$name/tmp" "$exe" "${args[@]}" corpus >log 2>&1 || status=$?

@@ -20,7 +20,7 @@ TEST(LocateDataFileTest, TakesTheFirstDirectoryThatHoldsTheFile) {
   std::filesystem::create_directory(first / "HDWRE.CFG");  // a directory is not the file
   MemoryMachine m;
   m.machine.dataDirectories = {first, second, third};
-  EXPECT_EQ(LocateDataFile(m.machine, "HDWRE.CFG"), second / "HDWRE.CFG");
+  EXPECT_EQ(LocateDataFile(m.machine.dataDirectories, "HDWRE.CFG"), second / "HDWRE.CFG");
 }
 
 TEST(LocateDataFileTest, NoneHoldsItReportsEveryPlaceTried) {
@@ -29,7 +29,7 @@ TEST(LocateDataFileTest, NoneHoldsItReportsEveryPlaceTried) {
   MemoryMachine m;
   m.machine.dataDirectories = {first, second};
   try {
-    LocateDataFile(m.machine, "GAUSS32.DAT");
+    LocateDataFile(m.machine.dataDirectories, "GAUSS32.DAT");
     FAIL() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number(), RunTimeError::kFileNotFound);

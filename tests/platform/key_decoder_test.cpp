@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_names.h"
+
 namespace dipole::platform::terminal {
 namespace {
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"\xc3\xa9z", {kKeyCharacter, 'z'}},  // é
                       DecodeCase{"\xe2\x82\xac", {kKeyCharacter}},    // €
                       DecodeCase{"\x80q", {kKeyCharacter, 'q'}},      // a stray byte
-                      DecodeCase{std::string("\0\x7f", 2), {0, 0x7f}}));
+                      DecodeCase{std::string("\0\x7f", 2), {0, 0x7f}}),
+    [](const auto& info) { return dipole::testing::CaseName(info.index, info.param.bytes); });
 
 TEST(KeyDecoderTest, AnUnfinishedSequenceWaitsThenCountsOnceOnFlush) {
   struct Case {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/memory_machine.h"
+#include "support/test_names.h"
 
 namespace dipole::platform {
 namespace {
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"\t8\t,\t9", {8, 9, 0}}, ReadingCase{"1-2", {1, -2, 0}},
                       ReadingCase{"nan", {0, 0, 0}}, ReadingCase{"inf", {0, 0, 0}},
                       ReadingCase{"0x10", {0, 0, 0}},  // "0" is the number, 'x' stops the reading
-                      ReadingCase{k300Digits + ",2", {1e299L, 2, 0}}));
+                      ReadingCase{k300Digits + ",2", {1e299L, 2, 0}}),
+    [](const auto& info) { return dipole::testing::CaseName(info.index, info.param.line); });
 
 TEST(ReadingRuleTest, OverflowReadsAsAnInfinityOfItsSign) {
   auto values = ParseNumbers("1e5000,-1e5000,1e-5000", 3);

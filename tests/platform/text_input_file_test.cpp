@@ -6,6 +6,7 @@
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
 #include "support/paths.h"
+#include "support/test_names.h"
 
 namespace dipole::platform {
 namespace {
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadItem{std::string("1\0002", 3), RunTimeError::kTypeMismatch, "\\x00"},
                       BadItem{std::string(300, '1'), RunTimeError::kTypeMismatch, "longer"},
                       BadItem{std::string(100000, 'x'), RunTimeError::kTypeMismatch, "longer"},
-                      BadItem{"1e5000", RunTimeError::kOverflow, "1e5000"}));
+                      BadItem{"1e5000", RunTimeError::kOverflow, "1e5000"}),
+    [](const auto& info) { return dipole::testing::CaseName(info.index, info.param.bytes); });
 
 TEST(TextInputFileTest, ItemNumbersCountOnAcrossItems) {
   auto path = WriteFixture("1,2,x");

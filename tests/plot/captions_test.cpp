@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framebuffer_graphics.h"
+#include "support/test_names.h"
 
 namespace dipole::plot {
 namespace {
@@ -43,7 +44,13 @@ INSTANTIATE_TEST_SUITE_P(WorkedSizes, CaptionBaselines,
                          ::testing::Values(BaselineCase{9, 640, 350, 13, 32, 51, 318, 336},
                                            BaselineCase{2, 640, 200, 8, 18, 29, 182, 192},
                                            BaselineCase{12, 640, 480, 18, 44, 70, 438, 461},
-                                           BaselineCase{3, 720, 348, 13, 32, 51, 318, 334}));
+                                           BaselineCase{3, 720, 348, 13, 32, 51, 318, 334}),
+                         [](const auto& info) {
+                           return dipole::testing::CaseName(
+                               info.index, "Mode" + std::to_string(info.param.mode) + " " +
+                                               std::to_string(info.param.width) + "x" +
+                                               std::to_string(info.param.height));
+                         });
 
 TEST(CaptionLines, TextsAndSizesInDrawingOrder) {
   PlotCaptions texts{"Title ", "Params", "Length", "Ohms  ", "header"};

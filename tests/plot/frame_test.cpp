@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime_error.h"
+#include "support/test_names.h"
 
 namespace dipole::plot {
 namespace {
@@ -43,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{640, 200, {64, 40, 574, 160, 510, 120, 51, 24}},
                       FrameCase{640, 480, {64, 96, 574, 386, 510, 290, 51, 58}},
                       FrameCase{720, 348, {72, 70, 652, 280, 580, 210, 58, 42}},
-                      FrameCase{320, 200, {32, 40, 292, 160, 260, 120, 26, 24}}));
+                      FrameCase{320, 200, {32, 40, 292, 160, 260, 120, 26, 24}}),
+    [](const auto& info) {
+      return dipole::testing::CaseName(
+          info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
+    });
 
 TEST(ComputeFrame, RoundsExactHalvesToEven) {
   // Binary fractions make the halves exact: margins 340 * .25 / 2 = 42.5 and 250 * .5 / 2 =

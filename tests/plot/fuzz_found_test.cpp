@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/memory_machine.h"
+#include "platform/framebuffer_graphics.h"
 #include "platform/runtime_error.h"
 #include "plot/graph.h"
 #include "plot_files.h"
@@ -33,18 +33,17 @@ const FoundCase kFoundCases[] = {
 class FoundByFuzzing : public ::testing::TestWithParam<FoundCase> {};
 
 TEST_P(FoundByFuzzing, DrawsOnTheConfiguredScreenWithinTheFuzzersTime) {
-  platform::MemoryMachine memory;
+  platform::FramebufferGraphics screen;
   const PlotSources sources = testing::WriteSources(GetParam().data, "12\r\n640\r\n480\r\n");
   const auto start = std::chrono::steady_clock::now();
-  const PlotOutcome outcome = PlotGraph(memory.machine, sources);
+  const PlotOutcome outcome = PlotGraph(sources, screen);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(outcome.drawn, GetParam().drawn) << outcome.warning;
   EXPECT_LT(took, kFuzzTimeout);
   if (outcome.drawn) {
-    EXPECT_EQ(memory.graphics.Pixels().width(), 640);
-    EXPECT_EQ(memory.graphics.Pixels().height(), 480);
+    EXPECT_EQ(screen.Pixels().width(), 640);
+    EXPECT_EQ(screen.Pixels().height(), 480);
   }
-  EXPECT_EQ(memory.memory.HeldBytes(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FoundByFuzzing, ::testing::ValuesIn(kFoundCases),

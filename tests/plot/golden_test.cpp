@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/memory_machine.h"
+#include "platform/framebuffer_graphics.h"
 #include "platform/png_writer.h"
 #include "plot/graph.h"
 #include "support/paths.h"
@@ -44,18 +44,17 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 TEST(GoldenGraph, FrequencySweepOn640By480MatchesTheReviewedPicture) {
   const auto fixtures = dipole::testing::FixtureDir() / "plot";
-  platform::MemoryMachine m;
+  platform::FramebufferGraphics screen;
   PlotSources sources;
-  sources.dataFile = fixtures / "frequency_sweep.dat";
+  sources.data = DataSource(fixtures / "frequency_sweep.dat");
   sources.configFile = dipole::testing::DataDir() / "HDWRE.CFG";
-  sources.interactive = false;
-  ASSERT_TRUE(PlotGraph(m.machine, sources).drawn);
+  ASSERT_TRUE(PlotGraph(sources, screen).drawn);
 
-  const std::string dump = RunDump(m.graphics.Pixels());
+  const std::string dump = RunDump(screen.Pixels());
   const auto golden = fixtures / "frequency_sweep_640x480.txt";
   if (std::getenv("DIPOLE_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(golden, std::ios::binary) << dump;
-    platform::WritePng(m.graphics.Pixels(), fixtures / "frequency_sweep_640x480.png");
+    platform::WritePng(screen.Pixels(), fixtures / "frequency_sweep_640x480.png");
   }
   ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
   EXPECT_TRUE(dump == ReadAll(golden)) << "the graph differs from " << golden;

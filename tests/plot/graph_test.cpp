@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_machine.h"
+#include "platform/framebuffer_graphics.h"
 #include "platform/runtime_error.h"
 #include "plot/curves.h"
 #include "plot/warning.h"
@@ -29,17 +29,15 @@ std::vector<std::string> RowsOf(const std::vector<Real>& abscissae) {
   return rows;
 }
 
-// The machine's console, keyboard and memory with a recording graphics screen.
+// A recording screen and the storage the plotter reports.
 struct RecordingMachine {
-  platform::MemoryMachine memory;
+  PlotOutcome Plot(const PlotSources& sources) { return PlotGraph(sources, graphics, &storage); }
   RecordingGraphics graphics;
-  platform::Machine machine{
-      memory.console, memory.keyboard, memory.clock, graphics, memory.memory, {}, {}};
+  struct : platform::StorageObserver {
+    void OnStorageChanged(std::size_t bytes) override { held.push_back(bytes); }
+    std::vector<std::size_t> held;
+  } storage;
 };
-
-std::string Blanks(int n) {
-  return std::string(n, ' ');
-}
 
 struct WarningCase {
   const char* name;
@@ -59,31 +57,12 @@ const WarningCase kWarningCases[] = {
 
 class PlotWarning : public ::testing::TestWithParam<WarningCase> {};
 
-TEST_P(PlotWarning, InteractiveShowsTheTextScreenAndLeavesTheKeyWaiting) {
+TEST_P(PlotWarning, GivesTheWarningAndDrawsNothing) {
   RecordingMachine m;
-  m.memory.input.Key();
-  PlotOutcome outcome = PlotGraph(
-      m.machine, WriteSources(DataFileText(GetParam().rows), "9\r\n640\r\n350\r\n", true));
+  PlotOutcome outcome = m.Plot(WriteSources(DataFileText(GetParam().rows)));
   EXPECT_FALSE(outcome.drawn);
   EXPECT_EQ(outcome.warning, GetParam().message);
-  std::string message = GetParam().message;
-  EXPECT_EQ(m.memory.console.Row(10), Blanks(19) + message + Blanks(61 - int(message.size())));
-  EXPECT_EQ(m.memory.console.Row(12), Blanks(29) + "Any key ..." + Blanks(40));
-  EXPECT_EQ(m.memory.console.beeps(), 1);
-  EXPECT_EQ(m.memory.input.waiting_keys(), 1);  // waited for, not taken
-  EXPECT_TRUE(m.graphics.calls().empty());      // no graph, not even the mode switch
-  EXPECT_EQ(m.memory.memory.HeldBytes(), 0u);
-}
-
-TEST_P(PlotWarning, BatchGivesTheOutcomeOnly) {
-  RecordingMachine m;
-  PlotOutcome outcome = PlotGraph(m.machine, WriteSources(DataFileText(GetParam().rows)));
-  EXPECT_FALSE(outcome.drawn);
-  EXPECT_EQ(outcome.warning, GetParam().message);
-  EXPECT_EQ(m.memory.console.Row(10), Blanks(80));
-  EXPECT_EQ(m.memory.console.beeps(), 0);
-  EXPECT_EQ(m.memory.input.waiting_keys(), 0);
-  EXPECT_TRUE(m.graphics.calls().empty());
+  EXPECT_TRUE(m.graphics.calls().empty());  // no graph, not even the mode switch
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlotWarning, ::testing::ValuesIn(kWarningCases),
@@ -130,7 +109,7 @@ class AcceptedAbscissae : public ::testing::TestWithParam<AcceptedCase> {};
 TEST_P(AcceptedAbscissae, AreDrawnInFileOrder) {
   const std::vector<Real>& x = GetParam().abscissae;
   RecordingMachine m;
-  PlotOutcome outcome = PlotGraph(m.machine, WriteSources(DataFileText(RowsOf(x))));
+  PlotOutcome outcome = m.Plot(WriteSources(DataFileText(RowsOf(x))));
   EXPECT_TRUE(outcome.drawn);
   EXPECT_EQ(outcome.warning, "");
   std::vector<Real> solid, dashed;
@@ -154,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedAbscissae,
 TEST(PlotGraph, DrawsFrameThenGridThenZeroLineThenCurves) {
   RecordingMachine m;
   std::vector<std::string> rows = {Row({10, 100, -50}), Row({15, 40, 0}), Row({20, 60, 20})};
-  ASSERT_TRUE(PlotGraph(m.machine, WriteSources(DataFileText(rows))).drawn);
+  ASSERT_TRUE(m.Plot(WriteSources(DataFileText(rows))).drawn);
   const auto& calls = m.graphics.calls();
   ASSERT_GT(calls.size(), 21u);
   EXPECT_EQ(calls[0].kind, testing::GraphicsCall::kSetMode);
@@ -185,7 +164,7 @@ TEST(PlotGraph, DrawsFrameThenGridThenZeroLineThenCurves) {
 TEST(PlotGraph, HeightSweepDrawsTheSecondAndThirdCurvesDashed) {
   RecordingMachine m;
   std::vector<std::string> rows = {Row({1, 50, -20, 60}), Row({2, 70, 10, 80})};
-  ASSERT_TRUE(PlotGraph(m.machine, WriteSources(DataFileText(rows, testing::kHeightLayout))).drawn);
+  ASSERT_TRUE(m.Plot(WriteSources(DataFileText(rows, testing::kHeightLayout))).drawn);
   DataScan extremes = Extremes(1, 2, -20, 80);
   long first = m.graphics.Find(CurveCalls({1, 2}, {50, 70}, 0xFFFF, extremes));
   ASSERT_GE(first, 0);
@@ -193,61 +172,53 @@ TEST(PlotGraph, HeightSweepDrawsTheSecondAndThirdCurvesDashed) {
   EXPECT_EQ(m.graphics.Find(CurveCalls({1, 2}, {60, 80}, 0xCCCC, extremes)), first + 4);
 }
 
-TEST(PlotGraph, DropsOneEarlyKeyAndLeavesTheClosingKeyWaiting) {
-  platform::MemoryMachine m;
-  m.input.PressKeyNow();  // pressed while the graph was drawn
-  m.input.Key();          // the closing key
-  auto sources = WriteSources(DataFileText(RowsOf({1, 2, 3})), "9\r\n640\r\n350\r\n", true);
-  ASSERT_TRUE(PlotGraph(m.machine, sources).drawn);
-  EXPECT_EQ(m.input.waiting_keys(), 1);
-  EXPECT_TRUE(m.input.Exhausted());
-  EXPECT_EQ(m.graphics.ScreenMode(), 9);  // the graph stays on
+TEST(PlotGraph, ReportsItsStorageOnEntryAndWithTheArraysHeld) {
+  RecordingMachine m;
+  ASSERT_TRUE(m.Plot(WriteSources(DataFileText(RowsOf({1, 2, 3, 4})))).drawn);
+  EXPECT_EQ(m.storage.held, (std::vector<std::size_t>{0, 4 * 3 * sizeof(Real)}));
 }
 
-TEST(PlotGraph, DropsOnlyOneEarlyKey) {
-  platform::MemoryMachine m;
-  m.input.PressKeyNow();
-  m.input.PressKeyNow();  // the second one ends the wait at once
-  auto sources = WriteSources(DataFileText(RowsOf({1, 2, 3})), "9\r\n640\r\n350\r\n", true);
-  ASSERT_TRUE(PlotGraph(m.machine, sources).drawn);
-  EXPECT_EQ(m.input.waiting_keys(), 1);
+TEST(PlotGraph, BytesInMemoryDrawAsTheFileDoes) {
+  const std::string text = DataFileText(RowsOf({1, 2, 3}));
+  PlotSources fromFile = WriteSources(text);
+  PlotSources fromBytes = fromFile;
+  fromBytes.data = DataSource(text, "in memory");
+  std::filesystem::remove(fromFile.data.path);
+  RecordingMachine file;
+  RecordingMachine bytes;
+  EXPECT_THROW(file.Plot(fromFile), RunTimeError) << "the file is really gone";
+  ASSERT_TRUE(bytes.Plot(fromBytes).drawn);
+  RecordingMachine again;
+  ASSERT_TRUE(again.Plot(WriteSources(text)).drawn);
+  EXPECT_EQ(bytes.graphics.calls(), again.graphics.calls());
 }
 
-TEST(PlotGraph, WaitsForAKeyAfterDroppingTheEarlyOne) {
-  platform::MemoryMachine m;
-  m.input.PressKeyNow();  // dropped; with no further key the wait has nothing to find
-  auto sources = WriteSources(DataFileText(RowsOf({1, 2, 3})), "9\r\n640\r\n350\r\n", true);
+TEST(PlotGraph, BytesInMemoryNameTheirSourceInErrors) {
+  RecordingMachine m;
+  PlotSources sources = WriteSources("");
+  sources.data = DataSource(std::string_view(".6,.8,9"), "the given bytes");
   try {
-    PlotGraph(m.machine, sources);
-    FAIL() << "did not wait";
+    m.Plot(sources);
+    FAIL() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number(), RunTimeError::kInputPastEnd);
+    EXPECT_NE(std::string(error.what()).find("the given bytes"), std::string::npos);
   }
 }
 
-TEST(PlotGraph, BatchNeitherTakesNorWaitsForKeys) {
-  platform::MemoryMachine m;
-  m.input.PressKeyNow();
-  ASSERT_TRUE(PlotGraph(m.machine, WriteSources(DataFileText(RowsOf({1, 2, 3})))).drawn);
-  EXPECT_EQ(m.input.waiting_keys(), 1);
-  EXPECT_TRUE(m.graphics.Pixels().Lit(64, 70));  // the frame's corner
-}
-
-TEST(PlotGraph, ShowsFreeMemoryOnEntryAndWithTheArraysHeld) {
-  platform::MemoryMachine m;
-  std::vector<std::size_t> held;
-  m.machine.showFreeMemory = [&] { held.push_back(m.memory.HeldBytes()); };
-  ASSERT_TRUE(PlotGraph(m.machine, WriteSources(DataFileText(RowsOf({1, 2, 3, 4})))).drawn);
-  EXPECT_EQ(held, (std::vector<std::size_t>{0, 4 * 3 * sizeof(Real)}));
-  EXPECT_EQ(m.memory.HeldBytes(), 0u);  // released on return
+TEST(PlotGraph, DrawsOnTheScreenItIsHanded) {
+  platform::FramebufferGraphics screen;
+  ASSERT_TRUE(PlotGraph(WriteSources(DataFileText(RowsOf({1, 2, 3}))), screen).drawn);
+  EXPECT_EQ(screen.ScreenMode(), 9);         // the graph stays on
+  EXPECT_TRUE(screen.Pixels().Lit(64, 70));  // the frame's corner
 }
 
 TEST(PlotGraph, MissingDataFileIsAnErrorNamingIt) {
-  platform::MemoryMachine m;
+  platform::FramebufferGraphics screen;
   auto sources = WriteSources(DataFileText(RowsOf({1, 2})));
-  std::filesystem::remove(sources.dataFile);
+  std::filesystem::remove(sources.data.path);
   try {
-    PlotGraph(m.machine, sources);
+    PlotGraph(sources, screen);
     FAIL() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number(), RunTimeError::kFileNotFound);
@@ -256,26 +227,25 @@ TEST(PlotGraph, MissingDataFileIsAnErrorNamingIt) {
 }
 
 TEST(PlotGraph, ModeZeroFailsAtTheFirstDrawingStep) {
-  platform::MemoryMachine m;
+  platform::FramebufferGraphics screen;
   auto sources = WriteSources(DataFileText(RowsOf({1, 2})), "0\r\n640\r\n350\r\n");
   try {
-    PlotGraph(m.machine, sources);
+    PlotGraph(sources, screen);
     FAIL() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number(), RunTimeError::kIllegalFunctionCall);
   }
-  EXPECT_EQ(m.graphics.ScreenMode(), 0);
-  EXPECT_EQ(m.memory.HeldBytes(), 0u);  // the arrays are released on the way out
+  EXPECT_EQ(screen.ScreenMode(), 0);
 }
 
-TEST(PlotGraph, FindsHdwreCfgInTheDataDirectories) {
-  platform::MemoryMachine m;
+TEST(PlotGraph, FindsHdwreCfgInTheConfigDirectories) {
+  platform::FramebufferGraphics screen;
   auto sources = WriteSources(DataFileText(RowsOf({1, 2})), "2\r\n640\r\n200\r\n");
-  m.machine.dataDirectories = {dipole::testing::FreshTempDir(), sources.configFile.parent_path()};
+  sources.configDirectories = {dipole::testing::FreshTempDir(), sources.configFile.parent_path()};
   sources.configFile.clear();
-  ASSERT_TRUE(PlotGraph(m.machine, sources).drawn);
-  EXPECT_EQ(m.graphics.ScreenMode(), 2);
-  EXPECT_EQ(m.graphics.Pixels().height(), 200);
+  ASSERT_TRUE(PlotGraph(sources, screen).drawn);
+  EXPECT_EQ(screen.ScreenMode(), 2);
+  EXPECT_EQ(screen.Pixels().height(), 200);
 }
 
 }  // namespace

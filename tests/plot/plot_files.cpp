@@ -45,12 +45,11 @@ std::filesystem::path WriteFile(const std::filesystem::path& dir, const std::str
   return path;
 }
 
-PlotSources WriteSources(const std::string& data, const std::string& config, bool interactive) {
+PlotSources WriteSources(const std::string& data, const std::string& config) {
   std::filesystem::path dir = dipole::testing::FreshTempDir();
   PlotSources sources;
-  sources.dataFile = WriteFile(dir, "KERVANO.DAT", data);
+  sources.data = DataSource(WriteFile(dir, "KERVANO.DAT", data));
   sources.configFile = WriteFile(dir, "HDWRE.CFG", config);
-  sources.interactive = interactive;
   return sources;
 }
 

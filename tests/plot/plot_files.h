@@ -29,7 +29,7 @@ std::filesystem::path WriteFile(const std::filesystem::path& dir, const std::str
 
 // A fresh directory with HDWRE.CFG (`config`) and KERVANO.DAT (`data`), and the sources
 // that name them.
-PlotSources WriteSources(const std::string& data, const std::string& config = "9\r\n640\r\n350\r\n",
-                         bool interactive = false);
+PlotSources WriteSources(const std::string& data,
+                         const std::string& config = "9\r\n640\r\n350\r\n");
 
 }  // namespace dipole::plot::testing

@@ -5,9 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "platform/memory_machine.h"
 #include "platform/runtime_error.h"
 #include "solver/complex_lu.h"
 #include "solver/dipole_solve.h"
@@ -18,13 +19,29 @@
 namespace dipole::solver {
 namespace {
 
+const GaussRule& ShippedRule() {
+  static const GaussRule rule = LoadGaussRule({testing::DataDir()}, kFillRuleOrder);
+  return rule;
+}
+
 struct Bench {
-  Bench() { m.machine.dataDirectories = {testing::DataDir()}; }
-  FreeSpaceSolution Solve(int16_t modes, Real radius, Real length) {
-    return SolveDipole(m.machine, modes, radius, length, currents);
+  FreeSpaceSolution Solve(int16_t modes, Real radius, Real length,
+                          SolveObserver* observer = nullptr) {
+    return SolveDipole(ShippedRule(), modes, radius, length, currents, observer);
   }
-  platform::MemoryMachine m;
   CurrentArrays currents;
+};
+
+// What a solve reports, in order: "held N" for each storage call, "factor" for a failure.
+class Recorder : public SolveObserver {
+ public:
+  void OnStorageChanged(std::size_t heldBytes) override {
+    held.push_back(heldBytes);
+    events.push_back("held " + std::to_string(heldBytes));
+  }
+  void OnFactorFailed() override { events.push_back("factor"); }
+  std::vector<std::size_t> held;
+  std::vector<std::string> events;
 };
 
 bool SameBits(Real a, Real b) {
@@ -40,10 +57,7 @@ void ExpectSameSolution(const FreeSpaceSolution& a, const FreeSpaceSolution& b) 
 
 // The coefficients c_1..c_N, solved here from the fill directly.
 ComplexVector Coefficients(int16_t modes, Real radius, Real length) {
-  platform::MemoryMachine m;
-  m.machine.dataDirectories = {testing::DataDir()};
-  GaussRule rule(32);
-  LoadGaussRule(m.machine, 32, rule);
+  const GaussRule& rule = ShippedRule();
   KernelState state;
   state.radius = radius;
   state.length = length;
@@ -135,25 +149,31 @@ TEST(SolveDipole, HalfWaveDipoleInFreeSpaceIsAboutSeventyThreePlusJFortyTwoOhms)
 
 TEST(SolveDipole, ShowsTheFreeMemoryLineAfterEachAllocationAndRelease) {
   Bench bench;
-  std::vector<std::size_t> held;
-  bench.m.machine.showFreeMemory = [&] { held.push_back(bench.m.memory.HeldBytes()); };
+  Recorder recorder;
   const int16_t modes = 4;
-  bench.Solve(modes, 1e-3L, 0.5L);
+  bench.Solve(modes, 1e-3L, 0.5L, &recorder);
   const std::size_t real = sizeof(Real);
   const std::size_t rule = 2 * 16 * real;
   const std::size_t system = 2 * 5 * 5 * real + 2 * 5 * real;
   const std::size_t pivots = 5 * sizeof(int16_t);
   const std::size_t solution = 2 * 5 * real;
-  EXPECT_EQ(held, (std::vector<std::size_t>{0, rule, rule + system, system, system + pivots,
-                                            system + pivots + solution, solution, 0}));
+  EXPECT_EQ(recorder.held,
+            (std::vector<std::size_t>{0, rule, rule + system, system, system + pivots,
+                                      system + pivots + solution, solution, 0}));
+  EXPECT_EQ(recorder.events.size(), 8u) << "no factor failure";
 }
 
-TEST(SolveDipole, ReleasesItsStorageWhenTheRuleFileIsMissing) {
-  platform::MemoryMachine m;
-  m.machine.dataDirectories = {testing::FreshTempDir()};
+TEST(SolveDipole, WithoutAnObserverGivesTheSameBits) {
+  Bench watched;
+  Bench alone;
+  Recorder recorder;
+  ExpectSameSolution(watched.Solve(5, 1e-3L, 0.7L, &recorder), alone.Solve(5, 1e-3L, 0.7L));
+}
+
+TEST(SolveDipole, RefusesARuleOfAnotherOrder) {
+  const GaussRule sixteen(16);
   CurrentArrays currents;
-  EXPECT_THROW(SolveDipole(m.machine, 3, 1e-3L, 0.5L, currents), RunTimeError);
-  EXPECT_EQ(m.memory.HeldBytes(), 0u);
+  EXPECT_THROW(SolveDipole(sixteen, 3, 1e-3L, 0.5L, currents), std::invalid_argument);
 }
 
 // A fill whose first equation is all zeros: the factorization must fail.
@@ -165,29 +185,17 @@ void ZeroRowFill(const KernelState& state, int16_t modes, ComplexMatrix& m, Comp
   }
 }
 
-TEST(SolveDipole, SingularSystemShowsErrorInFactorAndReturnsZeros) {
+TEST(SolveDipole, SingularSystemReportsTheFailureAfterThePivotsAndReturnsZeros) {
   Bench bench;
-  int calls = 0;
-  bench.m.machine.showFreeMemory = [&] {
-    ++calls;
-    // As the driver's line does: row 4, then the cursor at row 5, column 1.
-    bench.m.console.MoveCursor(4, 1);
-    bench.m.console.WriteText("Free Memory 640.00 K");
-    bench.m.console.NewLine();
-  };
-  bench.m.input.Key();
+  Recorder recorder;
   for (int k = 1; k <= kCurrentPoints; ++k) bench.currents.currentRe[k] = 99;
   FreeSpaceSolution s =
-      SolveDipoleWithFill(bench.m.machine, 3, 1e-3L, 0.5L, bench.currents, ZeroRowFill);
+      SolveDipoleWithFill(ShippedRule(), 3, 1e-3L, 0.5L, bench.currents, ZeroRowFill, &recorder);
 
   EXPECT_TRUE(s.factorFailed);
-  EXPECT_THAT(bench.m.console.Row(5), ::testing::StartsWith("Error in FACTOR "));
-  EXPECT_EQ(bench.m.console.Row(6), std::string(80, ' '));
-  EXPECT_THAT(bench.m.console.Row(7), ::testing::StartsWith("Any Key ....  "));
-  EXPECT_EQ(bench.m.console.beeps(), 1);
-  EXPECT_EQ(bench.m.input.waiting_keys(), 1);  // the key is left for the next entry
-  EXPECT_EQ(calls, 8);
-  EXPECT_EQ(bench.m.memory.HeldBytes(), 0u);
+  ASSERT_EQ(recorder.events.size(), 9u);
+  EXPECT_EQ(recorder.events[5], "factor") << "after the pivot vector's call, before the solution";
+  EXPECT_EQ(recorder.held.back(), 0u);
   const Real results[] = {s.resistance,  s.reactance, s.conductance,
                           s.susceptance, s.feedRe,    s.feedIm};
   for (Real r : results) EXPECT_EQ(r, 0);

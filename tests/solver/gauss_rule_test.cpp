@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/memory_machine.h"
 #include "platform/runtime_error.h"
 #include "support/paths.h"
 
@@ -45,11 +44,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 GaussRule LoadFrom(const std::filesystem::path& dir, int16_t n) {
-  platform::MemoryMachine m;
-  m.machine.dataDirectories = {dir};
-  GaussRule rule(n);
-  LoadGaussRule(m.machine, n, rule);
-  return rule;
+  return LoadGaussRule({dir}, n);
 }
 
 // The sum over all n nodes of w x^k, in quadruple precision so only the rule's own
@@ -131,12 +126,10 @@ TEST(GaussRule, BadFilesAreRunTimeErrorsNamingTheFileAndLeaveTheRuleAlone) {
   for (const auto& c : cases) {
     auto dir = testing::FreshTempDir();
     if (c.contents) WriteFile(dir / "GAUSS32.DAT", c.contents);
-    platform::MemoryMachine m;
-    m.machine.dataDirectories = {dir};
     GaussRule rule(32);
     rule.abscissas[1] = 42;
     try {
-      LoadGaussRule(m.machine, 32, rule);
+      LoadGaussRule({dir}, 32, rule);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const RunTimeError& e) {
       EXPECT_EQ(e.number(), c.error) << c.name << ": " << e.what();
@@ -147,8 +140,7 @@ TEST(GaussRule, BadFilesAreRunTimeErrorsNamingTheFileAndLeaveTheRuleAlone) {
   }
 }
 
-// A solve reads the rule twice per sweep point; what it reads must always be what the
-// file holds now, whatever is remembered from an earlier read.
+// Each load reads what the file holds now.
 TEST(GaussRule, ReadsAChangedOrRemovedFileAfresh) {
   std::string shipped = ReadAll(testing::DataDir() / "GAUSS32.DAT");
   auto dir = testing::FreshTempDir();
@@ -175,10 +167,8 @@ TEST(GaussRule, ReadsAChangedOrRemovedFileAfresh) {
   EXPECT_EQ(LoadFrom(dir, 32).weights, first.weights);
 
   std::filesystem::remove(path);
-  platform::MemoryMachine m;
-  m.machine.dataDirectories = {dir};
   GaussRule rule(32);
-  EXPECT_THROW(LoadGaussRule(m.machine, 32, rule), RunTimeError);
+  EXPECT_THROW(LoadGaussRule({dir}, 32, rule), RunTimeError);
 }
 
 }  // namespace

@@ -17,11 +17,7 @@ namespace dipole::solver {
 namespace {
 
 GaussRule ShippedRule() {
-  platform::MemoryMachine m;
-  m.machine.dataDirectories = {testing::DataDir()};
-  GaussRule rule(32);
-  LoadGaussRule(m.machine, 32, rule);
-  return rule;
+  return LoadGaussRule({testing::DataDir()}, 32);
 }
 
 bool SameBits(const std::vector<Real>& a, const std::vector<Real>& b) {
@@ -86,13 +82,12 @@ TEST(FillSystem, IsBitwiseTheElementByElementFill) {
 
 TEST(FillSystem, SolvedImpedanceIsBitwiseThatOfTheElementByElementFill) {
   for (const Geometry& g : kGeometries) {
-    platform::MemoryMachine m;
-    m.machine.dataDirectories = {testing::DataDir()};
+    const GaussRule rule = ShippedRule();
     CurrentArrays fastCurrents;
     CurrentArrays plainCurrents;
-    FreeSpaceSolution fast = SolveDipole(m.machine, g.modes, g.radius, g.length, fastCurrents);
-    FreeSpaceSolution plain = SolveDipoleWithFill(m.machine, g.modes, g.radius, g.length,
-                                                  plainCurrents, testing::LiteralFillSystem);
+    FreeSpaceSolution fast = SolveDipole(rule, g.modes, g.radius, g.length, fastCurrents);
+    FreeSpaceSolution plain = SolveDipoleWithFill(rule, g.modes, g.radius, g.length, plainCurrents,
+                                                  testing::LiteralFillSystem);
     SCOPED_TRACE(::testing::Message() << "N=" << g.modes << " a=" << g.radius << " L=" << g.length);
     ASSERT_FALSE(fast.factorFailed);
     const Real fastValues[] = {fast.resistance,  fast.reactance, fast.conductance,

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/memory_machine.h"
 #include "solver/constants.h"
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
@@ -36,12 +35,14 @@ Real Si(Real x) {
   return sum;
 }
 
+constexpr ReferencePoint kMaxima = ReferencePoint::kCurrentMaxima;
+constexpr ReferencePoint kInput = ReferencePoint::kInputTerminals;
+
 struct Bench {
-  Bench() { m.machine.dataDirectories = {testing::DataDir()}; }
-  Complex Mutual(Real wavelength, Real l1, Real l2, Real d, Real s, const char* reference) {
-    return MutualImpedance(m.machine, 32, wavelength, l1, l2, d, s, reference);
+  Complex Mutual(Real wavelength, Real l1, Real l2, Real d, Real s, ReferencePoint reference) {
+    return MutualImpedance(rule, wavelength, l1, l2, d, s, reference);
   }
-  platform::MemoryMachine m;
+  GaussRule rule = LoadGaussRule({testing::DataDir()}, 32);
 };
 
 TEST(SineIntegrals, MatchTabulatedValues) {
@@ -64,11 +65,11 @@ TEST(MutualImpedance, HalfWaveDipolesSideBySideMatchTheClosedForm) {
     const Real r = std::sqrt(d * d + length * length);
     const Real r12 = 30 * (2 * Ci(k * d) - Ci(k * (r + length)) - Ci(k * (r - length)));
     const Real x12 = -30 * (2 * Si(k * d) - Si(k * (r + length)) - Si(k * (r - length)));
-    Complex z = bench.Mutual(wavelength, length, length, d, 0, "maxima");
+    Complex z = bench.Mutual(wavelength, length, length, d, 0, kMaxima);
     EXPECT_NEAR(z.re, r12, 1e-9L) << "d = " << spacing << " wavelengths";
     EXPECT_NEAR(z.im, x12, 1e-9L) << "d = " << spacing << " wavelengths";
     // For half-wave dipoles the feed is at the current maximum: "INPUT" changes nothing.
-    Complex input = bench.Mutual(wavelength, length, length, d, 0, "INPUT");
+    Complex input = bench.Mutual(wavelength, length, length, d, 0, kInput);
     EXPECT_EQ(input.re, z.re);
     EXPECT_EQ(input.im, z.im);
   }
@@ -93,8 +94,7 @@ Complex PlainUnreferred(const GaussRule& rule, Real wavelength, Real l1, Real l2
 
 TEST(MutualImpedance, IsBitwiseThePlainSumOfTheIntegrandAtEveryNode) {
   Bench bench;
-  GaussRule rule(32);
-  LoadGaussRule(bench.m.machine, 32, rule);
+  const GaussRule& rule = bench.rule;
   struct Case {
     Real wavelength, l1, l2, d, s;
   } cases[] = {{21.1L, 10, 10, 20, 0},
@@ -104,7 +104,7 @@ TEST(MutualImpedance, IsBitwiseThePlainSumOfTheIntegrandAtEveryNode) {
                {300, 0.5L, 0.5L, 1e3L, 0}};
   for (const auto& c : cases) {
     Complex plain = PlainUnreferred(rule, c.wavelength, c.l1, c.l2, c.d, c.s);
-    Complex z = bench.Mutual(c.wavelength, c.l1, c.l2, c.d, c.s, "maxima");
+    Complex z = bench.Mutual(c.wavelength, c.l1, c.l2, c.d, c.s, kMaxima);
     EXPECT_EQ(std::memcmp(&z.re, &plain.re, 10), 0) << c.l1 << " " << c.l2 << " " << c.d;
     EXPECT_EQ(std::memcmp(&z.im, &plain.im, 10), 0) << c.l1 << " " << c.l2 << " " << c.d;
   }
@@ -114,8 +114,8 @@ TEST(MutualImpedance, FullWaveDipolesAreLimitedToTwentyFiveTimesTheUnreferredVal
   Bench bench;
   const Real wavelength = 10;
   for (Real d : {2.5L, 4.0L, 7.0L}) {
-    Complex raw = bench.Mutual(wavelength, wavelength, wavelength, d, 0, "x");
-    Complex input = bench.Mutual(wavelength, wavelength, wavelength, d, 0, "INPUT");
+    Complex raw = bench.Mutual(wavelength, wavelength, wavelength, d, 0, kMaxima);
+    Complex input = bench.Mutual(wavelength, wavelength, wavelength, d, 0, kInput);
     ASSERT_LT(std::fabs(raw.re), 400);
     ASSERT_LT(std::fabs(raw.im), 400);
     EXPECT_EQ(input.re, 25 * raw.re) << d;
@@ -123,28 +123,22 @@ TEST(MutualImpedance, FullWaveDipolesAreLimitedToTwentyFiveTimesTheUnreferredVal
   }
 }
 
-TEST(MutualImpedance, OnlyTheExactTextInputRefersToTheTerminals) {
+TEST(MutualImpedance, InputTerminalsDivideByTheSinesOfBothHalfLengths) {
   Bench bench;
   const Real wavelength = 10;
   const Real length = 3.5L;  // sin(k h) well away from 0 and 1
-  Complex raw = bench.Mutual(wavelength, length, length, 4, 0, "maxima");
-  Complex input = bench.Mutual(wavelength, length, length, 4, 0, "INPUT");
+  Complex raw = bench.Mutual(wavelength, length, length, 4, 0, kMaxima);
+  Complex input = bench.Mutual(wavelength, length, length, 4, 0, kInput);
   const Real k = kTwoPi / wavelength;
   const Real divisor = std::sin(length / 2 * k) * std::sin(length / 2 * k);
   EXPECT_NEAR(input.re, raw.re / divisor, 1e-15L);
   EXPECT_NEAR(input.im, raw.im / divisor, 1e-15L);
-  for (const char* other : {"input", "INPUT ", "Input", ""}) {
-    Complex z = bench.Mutual(wavelength, length, length, 4, 0, other);
-    EXPECT_EQ(z.re, raw.re) << "'" << other << "'";
-    EXPECT_EQ(z.im, raw.im) << "'" << other << "'";
-  }
 }
 
 // Stagger chosen so the outermost node of dipole 2 lies level with the feed of dipole 1:
 // at a tiny spacing the 1/R0 term makes x12 enormous, its sign that of -cos(k h1).
-Complex NodeOnTheFeed(Bench& bench, Real l1, const char* reference) {
-  GaussRule rule(32);
-  LoadGaussRule(bench.m.machine, 32, rule);
+Complex NodeOnTheFeed(Bench& bench, Real l1, ReferencePoint reference) {
+  const GaussRule& rule = bench.rule;
   const Real l2 = 1;
   const Real s = l1 / 2 - l2 / 2 - rule.abscissas[1] * (l2 / 2);
   return bench.Mutual(4, l1, l2, 1e-9L, s, reference);
@@ -152,34 +146,28 @@ Complex NodeOnTheFeed(Bench& bench, Real l1, const char* reference) {
 
 TEST(MutualImpedance, CapsResultsAboveTenThousandOhmsButNotBelowMinusTenThousand) {
   Bench bench;
-  Complex up = NodeOnTheFeed(bench, 3, "input");  // cos(k h1) < 0
+  Complex up = NodeOnTheFeed(bench, 3, kMaxima);  // cos(k h1) < 0
   EXPECT_EQ(up.im, 10000);
-  Complex down = NodeOnTheFeed(bench, 1, "input");  // cos(k h1) > 0
+  Complex down = NodeOnTheFeed(bench, 1, kMaxima);  // cos(k h1) > 0
   EXPECT_LT(down.im, -1e5L);
   EXPECT_TRUE(std::isfinite(down.im));
 }
 
 TEST(MutualImpedance, NonPositiveLengthsBecomeOneCentimetre) {
   Bench bench;
-  Complex given = bench.Mutual(10, 0, -3, 2, 0.5L, "INPUT");
-  Complex substitute = bench.Mutual(10, 0.01L, 0.01L, 2, 0.5L, "INPUT");
+  Complex given = bench.Mutual(10, 0, -3, 2, 0.5L, kInput);
+  Complex substitute = bench.Mutual(10, 0.01L, 0.01L, 2, 0.5L, kInput);
   EXPECT_EQ(given.re, substitute.re);
   EXPECT_EQ(given.im, substitute.im);
 }
 
 TEST(MutualImpedance, SpacingZeroStaysFinite) {
   Bench bench;
-  Complex z = bench.Mutual(20, 10, 10, 0, 0, "INPUT");
+  Complex z = bench.Mutual(20, 10, 10, 0, 0, kInput);
   EXPECT_TRUE(std::isfinite(z.re));
   EXPECT_TRUE(std::isfinite(z.im));
   // Collinear-at-zero-distance coupling of a half-wave dipole is its own resistance, ~73.
   EXPECT_NEAR(z.re, 73.1L, 1);
-}
-
-TEST(MutualImpedance, ReleasesTheRuleStorage) {
-  Bench bench;
-  bench.Mutual(20, 10, 10, 5, 0, "INPUT");
-  EXPECT_EQ(bench.m.memory.HeldBytes(), 0u);
 }
 
 }  // namespace

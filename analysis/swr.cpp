@@ -1,0 +1,17 @@
+#include "analysis/swr.h"
+
+#include <cmath>
+
+namespace dipole::analysis {
+
+std::optional<Real> StandingWaveRatio(const solver::Complex& z, Real z0) {
+  if (!(z.re > 0)) return std::nullopt;
+  const Real sumMagnitude = std::hypot(z.re + z0, z.im);
+  const Real differenceMagnitude = std::hypot(z.re - z0, z.im);
+  const Real swr =
+      (sumMagnitude + differenceMagnitude) * (sumMagnitude + differenceMagnitude) / (4 * z.re * z0);
+  if (!std::isfinite(swr)) return std::nullopt;
+  return swr;
+}
+
+}  // namespace dipole::analysis

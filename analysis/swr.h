@@ -1,0 +1,17 @@
+// The standing-wave ratio of a load on a line of real characteristic impedance: the one
+// formula every face uses (the CSV table, "dipole point", the SWR band).
+#pragma once
+
+#include <optional>
+
+#include "platform/real.h"
+#include "solver/complex.h"
+
+namespace dipole::analysis {
+
+// (1 + |rho|) / (1 - |rho|) with rho = (Z - z0) / (Z + z0), z0 real and positive. Formed as
+// (|Z + z0| + |Z - z0|)^2 / (4 R z0), the same value without the cancellation near |rho| = 1.
+// Nothing when R <= 0 (|rho| is then 1 or more) or the value is not finite.
+std::optional<Real> StandingWaveRatio(const solver::Complex& z, Real z0);
+
+}  // namespace dipole::analysis

@@ -1,0 +1,96 @@
+#include "app/value_checks.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/rounding.h"
+#include "solver/sweep_point.h"
+
+namespace dipole::app {
+
+namespace {
+
+bool FiniteInDouble(Real value) {
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max();
+}
+
+// Collects the first failure; every test is written as "accepted when" so a NaN fails.
+class Refusals {
+ public:
+  void Require(bool accepted, const std::string& text) {
+    if (!accepted && !first_) first_ = "entry refused: " + text;
+  }
+  void Finite(const std::optional<Real>& value, const std::string& name) {
+    if (value) Require(FiniteInDouble(*value), name + " must be a finite number");
+  }
+  void NotNegative(const std::optional<Real>& value, const std::string& name) {
+    if (value) Require(*value >= 0, name + " must not be negative");
+  }
+  const std::optional<std::string>& first() const { return first_; }
+
+ private:
+  std::optional<std::string> first_;
+};
+
+}  // namespace
+
+std::optional<std::string> FirstRefusedValue(const CommandValues& v) {
+  Refusals refusals;
+  refusals.Finite(v.conductivity, "ground conductivity");
+  refusals.Finite(v.permittivity, "dielectric constant");
+  refusals.Finite(v.height, "height");
+  refusals.Finite(v.frequencyMHz, "frequency");
+  refusals.Finite(v.lengthMetres, "length");
+  refusals.Finite(v.radiusCm, "radius");
+  for (const auto& [name, value] : v.others) refusals.Finite(value, name);
+
+  refusals.NotNegative(v.conductivity, "ground conductivity");
+  if (v.permittivity)
+    refusals.Require(*v.permittivity >= 1, "dielectric constant must be at least 1");
+  refusals.NotNegative(v.height, "height");
+  if (v.frequencyMHz) refusals.Require(*v.frequencyMHz > 0, "frequency must be positive");
+  if (v.lengthMetres) {
+    // The widest bounds of the dialogue's entries, the lower one in single precision.
+    refusals.Require(*v.lengthMetres >= Real(0.0001f), "length must be at least 0.0001 m");
+    refusals.Require(*v.lengthMetres <= 100000, "length must not exceed 100000 m");
+  }
+  refusals.NotNegative(v.radiusCm, "radius");
+  if (v.radiusCm) refusals.Require(*v.radiusCm <= 1000, "radius must not exceed 1000 cm");
+  return refusals.first();
+}
+
+void RequireAcceptedValues(const CommandValues& values) {
+  if (const std::optional<std::string> refused = FirstRefusedValue(values)) {
+    throw UsageError(*refused);
+  }
+}
+
+std::pair<Real, Real> ReadGround(const Options& options, bool aliases) {
+  const bool old = aliases && (options.Has("conductivity") || options.Has("permittivity"));
+  if (!old) {
+    const std::vector<Real> ground = options.NumberList("ground", 2, 2);
+    return {ground[0], ground[1]};
+  }
+  if (options.Has("ground")) {
+    throw UsageError("--ground and --conductivity/--permittivity say the same: give one");
+  }
+  return {options.Number("conductivity"), options.Number("permittivity")};
+}
+
+int16_t ReadModes(const Options& options) {
+  const Real modes = options.OptionalNumber("modes").value_or(3);
+  if (modes < 1 || modes > solver::kModeRetryLimit || modes != std::floor(modes)) {
+    throw UsageError("--modes must be a whole number from 1 to " +
+                     std::to_string(solver::kModeRetryLimit));
+  }
+  return ToInt16(modes);
+}
+
+Real ReadZ0(const Options& options) {
+  const Real z0 = options.OptionalNumber("z0").value_or(50);
+  if (!(z0 > 0)) throw UsageError("--z0 must be positive");
+  if (!FiniteInDouble(z0)) throw UsageError("--z0 must be a finite number");
+  return z0;
+}
+
+}  // namespace dipole::app

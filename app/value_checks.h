@@ -1,0 +1,52 @@
+// The one set of checks of a dipole's values on the command line, shared by every command
+// (sweep, point, resonate and those to come), so that each refuses the same values with the
+// same message: a frequency above 0, a length from 0.0001 to 100000 m, a radius from 0 to
+// 1000 cm, a height, a conductivity of 0 or more, a dielectric constant of 1 or more, and
+// every value finite in double precision (the later engines compute in double). The dialogue
+// keeps its own entry checks (driver/entry_checks.h), which accept the ground and the height
+// as typed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/real.h"
+
+namespace dipole::app {
+
+// The values a command takes; those it does not take stay empty and are not checked.
+struct CommandValues {
+  std::optional<Real> frequencyMHz;
+  std::optional<Real> lengthMetres;
+  std::optional<Real> radiusCm;
+  std::optional<Real> height;
+  std::optional<Real> conductivity;
+  std::optional<Real> permittivity;
+  // Further values (a sweep's start and stop), by name: only required to be finite.
+  std::vector<std::pair<std::string, Real>> others;
+};
+
+// The first refusal as "entry refused: height must not be negative", or nothing.
+std::optional<std::string> FirstRefusedValue(const CommandValues& values);
+
+// The same as a UsageError (exit 2).
+void RequireAcceptedValues(const CommandValues& values);
+
+// The options every dipole command names the same way.
+inline const OptionNames kDipoleValueOptions = {"frequency", "length", "radius", "height",
+                                                "ground"};
+
+// --ground SIGMA,EPS_R; with `aliases` (dipole point) also --conductivity S and
+// --permittivity EPS_R, given together, in place of it.
+std::pair<Real, Real> ReadGround(const Options& options, bool aliases = false);
+
+// --modes N (default 3), a whole number from 1 to the mode bound.
+int16_t ReadModes(const Options& options);
+
+// --z0 OHMS (default 50), positive.
+Real ReadZ0(const Options& options);
+
+}  // namespace dipole::app

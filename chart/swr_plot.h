@@ -1,0 +1,56 @@
+// SWR against frequency: the curve, guide lines at 1.5, 2 and 3, the 2:1 band shaded, the
+// minimum marked, axes with labelled ticks, and an optional second series (a measurement)
+// dashed over it.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/style.h"
+#include "platform/vector_canvas.h"
+
+namespace dipole::chart {
+
+struct SwrSeries {
+  std::string label;                 // in the legend when there are two series
+  std::vector<double> frequencyMHz;  // ascending
+  std::vector<double> swr;           // one per frequency; >= 1, infinite or NaN is a gap
+};
+
+struct SwrPlotData {
+  std::string title;
+  std::vector<std::string> captions;  // lines under the plot, after the band line(s)
+  SwrSeries series;
+  std::optional<SwrSeries> second;
+  double swrTop = 0;  // top of the SWR axis; 0 chooses 4, 5, 6, 8 or 10
+};
+
+// (1 + |gamma|) / (1 - |gamma|); infinite for |gamma| >= 1 (a reactance or an active load),
+// NaN for a NaN gamma.
+double StandingWaveRatio(std::complex<double> gamma);
+
+// A frequency range where SWR <= limit, its ends interpolated linearly between samples.
+struct SwrBand {
+  double lowMHz = 0;
+  double highMHz = 0;
+};
+std::vector<SwrBand> SwrBands(const SwrSeries& series, double limit);
+
+// The plot area on the canvas and the mapping of (frequency, SWR) onto it.
+struct SwrLayout {
+  double left = 0, top = 0, right = 0, bottom = 0;  // the plot area
+  double lowMHz = 0, highMHz = 1;                   // frequency axis ends
+  double swrTop = 4;                                // SWR axis runs 1 .. swrTop
+
+  Point ToCanvas(double frequencyMHz, double swr) const {
+    return {left + (frequencyMHz - lowMHz) / (highMHz - lowMHz) * (right - left),
+            bottom - (swr - 1) / (swrTop - 1) * (bottom - top)};
+  }
+};
+SwrLayout SwrPlotLayout(const SwrPlotData& data, double width, double height);
+
+void DrawSwrPlot(platform::VectorCanvas& canvas, const SwrPlotData& data);
+
+}  // namespace dipole::chart

@@ -1,0 +1,322 @@
+#include "pattern/pattern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace dipole::pattern {
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double kPi = std::numbers::pi;
+constexpr double kLightSpeed = 299792458.0;                 // m/s
+constexpr double kMu0 = 4e-7 * kPi;                         // H/m (NEC-2's value)
+constexpr double kFreeSpaceImpedance = kMu0 * kLightSpeed;  // ohm
+constexpr double kDeg = kPi / 180;
+constexpr Complex kJ{0, 1};
+constexpr double kMaxWavelengths = 100;  // length plus height
+constexpr double kMinStepDeg = 0.01;
+constexpr double kMaxFrequencyHz = 1e12;
+constexpr double kMaxCurrentA = 1e9;
+constexpr double kMinInputPowerW = 1e-30;
+
+// sin(y)/y; the series where |y| is small, as most segments are a small part of a wavelength
+// and the sine from a phase product would lose its relative accuracy there.
+double Sinc(double y, double sinY) {
+  if (std::abs(y) < 0.25) {
+    const double y2 = y * y;
+    return 1 - y2 / 6 * (1 - y2 / 20 * (1 - y2 / 42 * (1 - y2 / 72)));
+  }
+  return sinY / y;
+}
+
+// Int_0^1 s exp(j y s) ds, by its series below |y| = 1 where the closed form cancels.
+Complex RampIntegral(double y, Complex expJy) {
+  if (std::abs(y) < 1) {
+    Complex sum = 0, term = 1;  // (j y)^n / n!
+    for (int n = 0; n < 20; ++n) {
+      sum += term / static_cast<double>(n + 2);
+      term *= kJ * y / static_cast<double>(n + 1);
+    }
+    return sum;
+  }
+  return expJy / (kJ * y) + (expJy - 1.0) / (y * y);
+}
+
+// Gauss-Legendre nodes and weights on [a, b] (Newton on the three-term recurrence).
+struct Rule {
+  std::vector<double> node, weight;
+};
+Rule GaussLegendre(int n, double a, double b) {
+  Rule rule;
+  rule.node.resize(static_cast<std::size_t>(n));
+  rule.weight.resize(static_cast<std::size_t>(n));
+  const double mid = (a + b) / 2, half = (b - a) / 2;
+  for (int i = 0; i < n; ++i) {
+    double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+    double dp = 0;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+      double p0 = 1, p1 = x;
+      for (int m = 2; m <= n; ++m) {
+        const double p2 = ((2 * m - 1) * x * p1 - (m - 1) * p0) / m;
+        p0 = p1;
+        p1 = p2;
+      }
+      dp = n * (x * p1 - p0) / (x * x - 1);
+      const double dx = p1 / dp;
+      x -= dx;
+      if (std::abs(dx) < 1e-15) break;
+    }
+    const auto at = static_cast<std::size_t>(i);
+    rule.node[at] = mid - half * x;
+    rule.weight[at] = half * 2 / ((1 - x * x) * dp * dp);
+  }
+  return rule;
+}
+
+}  // namespace
+
+double ToDbi(double gain) {
+  if (!(gain > 0)) return kNullDbi;
+  return std::max(kNullDbi, 10 * std::log10(gain));
+}
+
+FarField::FarField(const WireCurrent& wire)
+    : interpolation_(wire.interpolation), ground_(wire.ground), epsC_(1.0) {
+  const auto finite = [](double v) { return std::isfinite(v); };
+  // The bounds keep every gain finite in double: no dipole comes near them.
+  if (!(wire.frequencyHz > 0 && wire.frequencyHz <= kMaxFrequencyHz))
+    throw std::invalid_argument("pattern: frequency must be in (0, 1e12] Hz");
+  if (!(wire.inputPowerW >= kMinInputPowerW && finite(wire.inputPowerW)))
+    throw std::invalid_argument("pattern: input power must be finite and >= 1e-30 W");
+  if (wire.position.size() != wire.current.size() || wire.position.size() < 2)
+    throw std::invalid_argument("pattern: need as many currents as positions, at least 2");
+  for (std::size_t i = 0; i < wire.position.size(); ++i)
+    if (!finite(wire.position[i]) || !(std::abs(wire.current[i]) <= kMaxCurrentA))
+      throw std::invalid_argument("pattern: positions must be finite, currents <= 1e9 A");
+  if (ground_.kind != GroundKind::kFreeSpace && !(wire.heightM >= 0 && finite(wire.heightM)))
+    throw std::invalid_argument("pattern: the wire must be above the ground");
+  if (ground_.kind == GroundKind::kHalfSpace &&
+      !(ground_.halfSpace.conductivity >= 0 && finite(ground_.halfSpace.conductivity) &&
+        ground_.halfSpace.relativePermittivity >= 1 &&
+        finite(ground_.halfSpace.relativePermittivity)))
+    throw std::invalid_argument("pattern: the ground needs conductivity >= 0 and eps_r >= 1");
+  k_ = 2 * kPi * wire.frequencyHz / kLightSpeed;
+  height_ = ground_.kind == GroundKind::kFreeSpace ? 0 : wire.heightM;
+  if (ground_.kind == GroundKind::kHalfSpace)
+    epsC_ = ground::ComplexPermittivity(ground_.halfSpace, wire.frequencyHz);
+  for (std::size_t i = 0; i + 1 < wire.position.size(); ++i) {
+    const double d = wire.position[i + 1] - wire.position[i];
+    if (!(d > 0)) throw std::invalid_argument("pattern: positions must ascend strictly");
+    const double sinKd = std::sin(k_ * d);
+    if (interpolation_ == Interpolation::kSinusoidal && !(k_ * d < kPi))
+      throw std::invalid_argument("pattern: sinusoidal interpolation needs nodes < lambda/2 apart");
+    segments_.push_back({wire.position[i], d, wire.current[i], wire.current[i + 1],
+                         std::polar(1.0, k_ * d / 2), 1 / sinKd});
+  }
+  lengthM_ = wire.position.back() - wire.position.front();
+  // The power integral's rule grows with the electrical size; beyond this it is no dipole.
+  if (k_ * (lengthM_ + height_) > 2 * kPi * kMaxWavelengths)
+    throw std::invalid_argument("pattern: wire and height beyond 100 wavelengths");
+  // G = 4 pi r^2 S / P_in with E = -j w mu0 exp(-j k r) / (4 pi r) N_perp and S = |E|^2/(2 eta)
+  gainScale_ = k_ * k_ * kFreeSpaceImpedance / (8 * kPi * wire.inputPowerW);
+  broadsideIntegral_ = RadiationIntegral(0);
+}
+
+// N(u) = Int I(x) exp(j k u x) dx, u = sin(theta) cos(phi), in closed form per segment.
+Complex FarField::RadiationIntegral(double u) const {
+  const double alpha = k_ * u;
+  constexpr Complex kHalfOverJ{0, -0.5};  // 1 / 2j
+  Complex sum = 0;
+  // exp(j alpha a) carried from segment to segment: the nodes are contiguous.
+  Complex startPhase = std::polar(1.0, alpha * segments_.front().start);
+  for (const Segment& s : segments_) {
+    const double d = s.length;
+    const double halfAngle = alpha * d / 2;
+    const Complex half = std::polar(1.0, halfAngle);  // exp(j alpha d / 2)
+    if (interpolation_ == Interpolation::kSinusoidal) {
+      // I(t) = [I_a sin(k (d - t)) + I_b sin(k t)] / sin(k d), t = x - a; with
+      // E(q) = Int_0^d exp(j q t) dt = d exp(j q d/2) sinc(q d/2) the two integrals are
+      // Int sin(k t) e^{j alpha t} = [E(alpha + k) - E(alpha - k)] / 2j and
+      // Int sin(k (d - t)) e^{j alpha t} = [e^{jkd} E(alpha - k) - e^{-jkd} E(alpha + k)] / 2j.
+      const Complex plusPhase = half * s.halfPhase, minusPhase = half * std::conj(s.halfPhase);
+      const double yPlus = halfAngle + k_ * d / 2, yMinus = halfAngle - k_ * d / 2;
+      const Complex ePlus = d * plusPhase * Sinc(yPlus, plusPhase.imag());
+      const Complex eMinus = d * minusPhase * Sinc(yMinus, minusPhase.imag());
+      const Complex expJkd = s.halfPhase * s.halfPhase;
+      const Complex toStart = (expJkd * eMinus - std::conj(expJkd) * ePlus) * kHalfOverJ;
+      const Complex toEnd = (ePlus - eMinus) * kHalfOverJ;
+      sum += startPhase * (s.currentStart * toStart + s.currentEnd * toEnd) * s.inverseSinKd;
+    } else {
+      const Complex flat = d * half * Sinc(halfAngle, half.imag());
+      const Complex ramp = d * RampIntegral(alpha * d, half * half);
+      sum += startPhase * (s.currentStart * flat + (s.currentEnd - s.currentStart) * ramp);
+    }
+    startPhase *= half * half;
+  }
+  return sum;
+}
+
+FarField::GroundFactors FarField::GroundFactorsAt(double thetaRad) const {
+  if (ground_.kind == GroundKind::kFreeSpace) return {1, 1};
+  const double cosTheta = std::cos(thetaRad);
+  if (cosTheta < 0) return {0, 0};
+  // Direct ray from the wire at z = h, reflected ray from its image at z = -h. With the
+  // usual Fresnel convention (vertical +1, horizontal -1 over a perfect conductor), the
+  // image of a horizontal current is -R_v for E(theta) and +R_h for E(phi).
+  const Complex direct = std::polar(1.0, k_ * height_ * cosTheta);
+  Complex rv = 1, rh = -1;
+  if (ground_.kind == GroundKind::kHalfSpace) {
+    const double psi = kPi / 2 - thetaRad;
+    rv = ground::ReflectionVertical(epsC_, psi);
+    rh = ground::ReflectionHorizontal(epsC_, psi);
+  }
+  return {direct - rv * std::conj(direct), direct + rh * std::conj(direct)};
+}
+
+Gain FarField::At(double thetaRad, double phiRad) const {
+  const GroundFactors g = GroundFactorsAt(thetaRad);
+  const double cosPhi = std::cos(phiRad), sinPhi = std::sin(phiRad);
+  const Complex n = RadiationIntegral(std::sin(thetaRad) * cosPhi);
+  const Complex eTheta = std::cos(thetaRad) * cosPhi * n * g.vertical;  // x-hat . theta-hat
+  const Complex ePhi = -sinPhi * n * g.horizontal;                      // x-hat . phi-hat
+  return {gainScale_ * std::norm(eTheta), gainScale_ * std::norm(ePhi)};
+}
+
+double FarField::Broadside(double elevationRad) const {
+  // Broadside u = 0 whatever the elevation, so the radiation integral is the constant
+  // N(0) and the field is all E(phi).
+  return gainScale_ * std::norm(broadsideIntegral_ *
+                                GroundFactorsAt(std::abs(kPi / 2 - elevationRad)).horizontal);
+}
+
+double FarField::AverageGain() const {
+  // The integrand oscillates with the phase of the image (2 k h cos theta) and along the wire
+  // (k L sin theta cos phi); these counts keep the rule converged to better than 1e-6.
+  const double thetaEnd = ground_.kind == GroundKind::kFreeSpace ? kPi : kPi / 2;
+  const double span = thetaEnd / (kPi / 2);
+  const int thetaNodes = static_cast<int>(span * (24 + std::ceil(k_ * height_ + k_ * lengthM_)));
+  const int phiIntervals = 16 + static_cast<int>(std::ceil(k_ * lengthM_));
+  const Rule rule = GaussLegendre(thetaNodes, 0, thetaEnd);
+  double sum = 0;
+  for (std::size_t i = 0; i < rule.node.size(); ++i) {
+    double ring = 0;
+    // G(phi) = G(-phi): the trapezoidal rule on [0, pi] is the full circle's rule.
+    for (int j = 0; j <= phiIntervals; ++j) {
+      const double phi = kPi * j / phiIntervals;
+      const double w = (j == 0 || j == phiIntervals) ? 0.5 : 1.0;
+      ring += w * At(rule.node[i], phi).Total();
+    }
+    sum += rule.weight[i] * std::sin(rule.node[i]) * ring * (2 * kPi / phiIntervals);
+  }
+  return sum / (4 * kPi);
+}
+
+namespace {
+
+// Maximum of a unimodal f on [a, b] by golden-section search.
+double GoldenMax(const auto& f, double a, double b) {
+  const double r = (std::sqrt(5.0) - 1) / 2;
+  double x1 = b - r * (b - a), x2 = a + r * (b - a);
+  double f1 = f(x1), f2 = f(x2);
+  while (b - a > 1e-7) {
+    if (f1 < f2) {
+      a = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = a + r * (b - a);
+      f2 = f(x2);
+    } else {
+      b = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = b - r * (b - a);
+      f1 = f(x1);
+    }
+  }
+  return (a + b) / 2;
+}
+
+// The point between inside (f >= level) and outside (f < level) where f crosses level.
+double Crossing(const auto& f, double level, double inside, double outside) {
+  for (int i = 0; i < 50; ++i) {
+    const double mid = (inside + outside) / 2;
+    (f(mid) >= level ? inside : outside) = mid;
+  }
+  return (inside + outside) / 2;
+}
+
+int SampleCount(double range, double step) {
+  return static_cast<int>(std::floor(range / step + 1e-9));
+}
+
+}  // namespace
+
+Pattern Compute(const WireCurrent& wire, const Options& options) {
+  if (!(options.stepDeg >= kMinStepDeg && options.stepDeg <= 90))
+    throw std::invalid_argument("pattern: the step must be in [0.01, 90] degrees");
+  const FarField field(wire);
+  const double step = options.stepDeg;
+  const auto broadside = [&field](double e) { return field.Broadside(e * kDeg); };
+  Pattern result;
+
+  for (int i = 0; i <= SampleCount(180, step); ++i)
+    result.elevation.push_back({i * step, ToDbi(broadside(i * step))});
+
+  double peak = broadside(0);
+  if (wire.ground.kind != GroundKind::kFreeSpace) {
+    // The peak and the -3 dB points are searched on a grid finer than the lobes (whose
+    // spacing near the horizon is about lambda / 2h), whatever the user's step, then refined.
+    const double wavelength = 2 * kPi / (2 * kPi * wire.frequencyHz / 299792458.0);
+    double searchStep = std::min(step, 0.25);
+    if (wire.heightM > 0) searchStep = std::min(searchStep, wavelength / (8 * wire.heightM) / kDeg);
+    const int half = static_cast<int>(std::ceil(90 / searchStep));
+    const double s = 90.0 / half;
+    std::vector<double> grid;
+    for (int j = 0; j <= 2 * half; ++j) grid.push_back(broadside(j * s));
+    int best = 0;
+    for (int j = 1; j <= half; ++j)
+      if (grid[static_cast<std::size_t>(j)] > grid[static_cast<std::size_t>(best)]) best = j;
+    result.takeoffDeg =
+        GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
+    peak = broadside(result.takeoffDeg);
+    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
+    if (grid[static_cast<std::size_t>(best)] > peak) {
+      result.takeoffDeg = best * s;
+      peak = grid[static_cast<std::size_t>(best)];
+    }
+    const double level = peak * std::pow(10.0, -0.3);
+    // Walk the grid away from the peak to the first point below -3 dB, then bisect.
+    for (int j = best; j >= 0; --j) {
+      const double e = j * s;
+      if (e < result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
+        result.beamwidth.lowDeg = Crossing(broadside, level, std::min(result.takeoffDeg, e + s), e);
+        break;
+      }
+    }
+    for (int j = best; j <= 2 * half; ++j) {
+      const double e = j * s;
+      if (e > result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
+        result.beamwidth.highDeg =
+            Crossing(broadside, level, std::max(result.takeoffDeg, e - s), e);
+        break;
+      }
+    }
+  }
+  result.maxGainDbi = ToDbi(peak);
+
+  const double takeoffTheta = (90 - result.takeoffDeg) * kDeg;
+  for (int i = 0; i * step < 360 - 1e-9; ++i) {
+    const double phi = i * step;
+    result.azimuth.push_back({phi, ToDbi(field.At(takeoffTheta, phi * kDeg).Total())});
+  }
+  for (double e : options.fixedElevationsDeg)
+    result.fixedElevations.push_back({e, ToDbi(broadside(e))});
+  result.frontToSideDb =
+      ToDbi(field.At(takeoffTheta, 90 * kDeg).Total()) - ToDbi(field.At(takeoffTheta, 0).Total());
+  result.averageGainDb = ToDbi(field.AverageGain());
+  return result;
+}
+
+}  // namespace dipole::pattern

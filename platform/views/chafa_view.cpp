@@ -1,0 +1,360 @@
+#include "platform/views/chafa_view.h"
+
+#include <chafa.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace dipole::platform::views {
+namespace {
+
+// chafa's symbols are chosen on cells of 8 x 8 pixels; a picture given at exactly that size
+// is not resampled, so each braille dot (4 x 2 of those pixels) is matched exactly.
+constexpr int kChafaCell = 8;
+constexpr int kDotsAcross = 2;
+constexpr int kDotsDown = 4;
+constexpr double kCellAspect = 2.0;  // a terminal cell's height over its width
+
+struct ChafaDeleter {
+  void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
+  void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+  void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+  void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+};
+template <typename T>
+using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
+
+// White on black, opaque: the framebuffer's two colours as chafa reads them.
+void PutPixel(std::vector<uint8_t>& rgba, std::size_t at, bool lit) {
+  const uint8_t level = lit ? 255 : 0;
+  rgba[4 * at] = level;
+  rgba[4 * at + 1] = level;
+  rgba[4 * at + 2] = level;
+  rgba[4 * at + 3] = 255;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The braille symbol chafa picks for each cell of a dot grid (2 x 4 dots a cell).
+std::vector<uint32_t> BrailleSymbols(const std::vector<uint8_t>& dots, GridSize cells) {
+  const int width = cells.width * kChafaCell;
+  const int height = cells.height * kChafaCell;
+  const int dotsWide = cells.width * kDotsAcross;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const int dotRow = y / (kChafaCell / kDotsDown);
+    for (int x = 0; x < width; ++x) {
+      const int dotColumn = x / (kChafaCell / kDotsAcross);
+      PutPixel(rgba, static_cast<std::size_t>(y) * width + x,
+               dots[static_cast<std::size_t>(dotRow) * dotsWide + dotColumn] != 0);
+    }
+  }
+  ChafaPtr<ChafaSymbolMap> map(chafa_symbol_map_new());
+  chafa_symbol_map_add_by_tags(
+      map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
+  ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
+  chafa_canvas_config_set_geometry(config.get(), cells.width, cells.height);
+  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_FGBG);
+  chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
+  chafa_canvas_config_set_bg_color(config.get(), 0x000000);
+  chafa_canvas_config_set_symbol_map(config.get(), map.get());
+  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+  ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width,
+                               height, width * 4);
+  std::vector<uint32_t> symbols(static_cast<std::size_t>(cells.width) * cells.height);
+  for (int row = 0; row < cells.height; ++row) {
+    for (int column = 0; column < cells.width; ++column) {
+      symbols[static_cast<std::size_t>(row) * cells.width + column] =
+          chafa_canvas_get_char_at(canvas.get(), column, row);
+    }
+  }
+  return symbols;
+}
+
+// The text of a note without its blank ends, and how many blanks led it.
+std::string Trimmed(const std::string& text, int& leading) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  leading = static_cast<int>(first);
+  return text.substr(first, last - first + 1);
+}
+
+// The pixels of the placed notes' text, blanked, so their strokes leave no dots beside the
+// text that replaces them.
+Framebuffer WithoutText(const Framebuffer& pixels, const std::vector<TextNote>& notes,
+                        const std::vector<bool>& placed) {
+  std::vector<uint8_t> keep(pixels.Data().size(), 1);
+  for (std::size_t n = 0; n < notes.size(); ++n) {
+    if (!placed[n]) continue;
+    const TextNote& note = notes[n];
+    const int left = static_cast<int>(std::floor(note.left)) - 1;
+    const int right = static_cast<int>(
+        std::ceil(note.left + note.cellWidth * static_cast<Real>(note.text.size())));
+    const int top = static_cast<int>(std::floor(note.top)) - 1;
+    const int bottom = static_cast<int>(std::ceil(note.bottom)) + 1;
+    for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height() - 1); ++y) {
+      for (int x = std::max(left, 0); x <= std::min(right, pixels.width() - 1); ++x) {
+        keep[static_cast<std::size_t>(y) * pixels.width() + x] = 0;
+      }
+    }
+  }
+  Framebuffer out(pixels.width(), pixels.height());
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (pixels.Lit(x, y) && keep[static_cast<std::size_t>(y) * pixels.width() + x]) {
+        out.Light(x, y);
+      }
+    }
+  }
+  return out;
+}
+
+// The framebuffer as opaque RGBA, each pixel repeated `scale` times both ways.
+std::vector<uint8_t> Rgba(const Framebuffer& pixels, int scale) {
+  const int width = pixels.width() * scale;
+  const int height = pixels.height() * scale;
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      PutPixel(rgba, static_cast<std::size_t>(y) * width + x, pixels.Lit(x / scale, y / scale));
+    }
+  }
+  return rgba;
+}
+
+PixelArea TerminalPixels() {
+  struct winsize size {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace
+
+std::optional<TerminalPicture> ParseTerminalPicture(std::string_view name) {
+  if (name == "braille") return TerminalPicture::kBraille;
+  if (name == "symbols") return TerminalPicture::kSymbols;
+  if (name == "sixel") return TerminalPicture::kSixel;
+  if (name == "kitty") return TerminalPicture::kKitty;
+  return std::nullopt;
+}
+
+bool ReportsSixel(std::string_view report) {
+  if (report.substr(0, 3) != "\x1b[?" || report.empty() || report.back() != 'c') return false;
+  std::string_view list = report.substr(3, report.size() - 4);
+  while (!list.empty()) {
+    const std::size_t semicolon = list.find(';');
+    if (list.substr(0, semicolon) == "4") return true;
+    if (semicolon == std::string_view::npos) break;
+    list.remove_prefix(semicolon + 1);
+  }
+  return false;
+}
+
+TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
+                                      const char* kittyWindowId,
+                                      const std::function<std::string()>& askAttributes) {
+  if (override != nullptr) {
+    if (auto named = ParseTerminalPicture(override)) return *named;
+  }
+  const std::string_view name = term != nullptr ? term : "";
+  if ((kittyWindowId != nullptr && *kittyWindowId != '\0') || name == "xterm-kitty") {
+    return TerminalPicture::kKitty;
+  }
+  // Terminals whose own TERM says they show sixel images (the DEC VT340 and VT382 had it;
+  // these emulators have it built in).
+  for (std::string_view sixel :
+       {"vt340", "vt382", "mlterm", "foot", "yaft", "contour", "wezterm"}) {
+    if (name.substr(0, sixel.size()) == sixel) return TerminalPicture::kSixel;
+  }
+  // Many a sixel terminal calls itself xterm: its device attributes tell.
+  if (askAttributes && ReportsSixel(askAttributes())) return TerminalPicture::kSixel;
+  return TerminalPicture::kSymbols;
+}
+
+std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
+                                   GridSize cells) {
+  std::vector<PlacedText> placed;
+  if (picture.width <= 0 || picture.height <= 0 || cells.width <= 0 || cells.height <= 0) {
+    return placed;
+  }
+  std::vector<std::vector<bool>> used(static_cast<std::size_t>(cells.height),
+                                      std::vector<bool>(static_cast<std::size_t>(cells.width)));
+  const double across = static_cast<double>(cells.width) / picture.width;
+  const double down = static_cast<double>(cells.height) / picture.height;
+  for (std::size_t n = 0; n < notes.size(); ++n) {
+    const TextNote& note = notes[n];
+    int leading = 0;
+    std::string text = Trimmed(note.text, leading);
+    if (text.empty()) continue;
+    if (static_cast<int>(text.size()) > cells.width)
+      text.resize(static_cast<std::size_t>(cells.width));
+    const int length = static_cast<int>(text.size());
+    const double firstX = static_cast<double>(note.left + note.cellWidth * leading);
+    int column = static_cast<int>(std::lround(firstX * across));
+    column = std::clamp(column, 0, cells.width - length);
+    const double middle = static_cast<double>(note.top + note.bottom) / 2;
+    const int home = std::clamp(static_cast<int>(std::floor(middle * down)), 0, cells.height - 1);
+    auto free = [&](int row) {
+      if (row < 0 || row >= cells.height) return false;
+      for (int c = std::max(column - 1, 0); c <= std::min(column + length, cells.width - 1); ++c) {
+        if (used[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)]) return false;
+      }
+      return true;
+    };
+    for (int step : {0, 1, -1, 2, -2}) {
+      const int row = home + step;
+      if (!free(row)) continue;
+      for (int c = column; c < column + length; ++c) {
+        used[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)] = true;
+      }
+      placed.push_back({n, row, column, text});
+      break;
+    }
+  }
+  return placed;
+}
+
+GridSize SymbolCells(const Framebuffer& pixels, int rows, int columns) {
+  const GridSize fit = FitFourByThree({columns, rows}, kCellAspect);
+  if (fit.width == 0 || pixels.width() <= 0) return fit;
+  Real narrowest = 0;
+  for (const TextNote& note : pixels.Notes()) {
+    if (note.cellWidth > 0 && (narrowest == 0 || note.cellWidth < narrowest)) {
+      narrowest = note.cellWidth;
+    }
+  }
+  if (narrowest == 0) return fit;
+  const int needed = static_cast<int>(std::ceil(pixels.width() / narrowest));
+  if (needed <= fit.width) return fit;
+  return {std::min(needed, columns), rows};
+}
+
+std::string RenderSymbols(const Framebuffer& pixels, int rows, int columns) {
+  std::string out = "\x1b[H\x1b[2J";
+  const GridSize cells = SymbolCells(pixels, rows, columns);
+  if (cells.width <= 0 || cells.height <= 0 || pixels.width() <= 0 || pixels.height() <= 0) {
+    return out;
+  }
+  const GridSize picture{pixels.width(), pixels.height()};
+  // Which notes found a place: those are blanked from the picture and written as text.
+  const std::vector<PlacedText> texts = PlaceTexts(pixels.Notes(), picture, cells);
+  std::vector<bool> placedNote(pixels.Notes().size());
+  for (const PlacedText& text : texts) placedNote[text.note] = true;
+  const Framebuffer drawn = WithoutText(pixels, pixels.Notes(), placedNote);
+  const std::vector<uint8_t> dots =
+      ScaleByArea(drawn, {kDotsAcross * cells.width, kDotsDown * cells.height});
+  std::vector<uint32_t> symbols = BrailleSymbols(dots, cells);
+  for (const PlacedText& text : texts) {
+    for (std::size_t i = 0; i < text.text.size(); ++i) {
+      symbols[static_cast<std::size_t>(text.row) * cells.width + text.column +
+              static_cast<int>(i)] = static_cast<unsigned char>(text.text[i]);
+    }
+  }
+  for (int row = 0; row < cells.height; ++row) {
+    const uint32_t* line = symbols.data() + static_cast<std::size_t>(row) * cells.width;
+    auto blank = [](uint32_t c) { return c == ' ' || c == 0x2800 || c == 0; };
+    int used = cells.width;
+    while (used > 0 && blank(line[used - 1])) --used;
+    if (used == 0) continue;
+    out += "\x1b[" + std::to_string(row + 1) + ";1H";
+    for (int column = 0; column < used; ++column) {
+      AppendUtf8(out, blank(line[column]) ? ' ' : line[column]);
+    }
+  }
+  return out;
+}
+
+std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
+                         PixelArea area) {
+  std::string out = "\x1b[H\x1b[2J";
+  if (pixels.width() <= 0 || pixels.height() <= 0 || rows <= 0 || columns <= 0) return out;
+  // Pixel for pixel, or a whole multiple, where the terminal says it has room; else fitted.
+  int scale = 1;
+  int width = pixels.width();
+  int height = pixels.height();
+  if (area.width > 0 && area.height > 0) {
+    scale = std::min(area.width / width, area.height / height);
+    if (scale == 0) {
+      const double shrink = std::min(static_cast<double>(area.width) / width,
+                                     static_cast<double>(area.height) / height);
+      width = std::max(1, static_cast<int>(width * shrink));
+      height = std::max(1, static_cast<int>(height * shrink));
+      scale = 1;
+    } else {
+      width *= scale;
+      height *= scale;
+    }
+  }
+  const std::vector<uint8_t> rgba = Rgba(pixels, scale);
+  const int sourceWidth = pixels.width() * scale;
+  const int sourceHeight = pixels.height() * scale;
+
+  ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
+  ChafaPtr<ChafaTermInfo> info;
+  if (mode == TerminalPicture::kKitty) {
+    // Kitty scales the image into the cells it is given: a 4:3 block of the terminal.
+    const int cellWidth = area.width > 0 ? std::max(1, area.width / columns) : 10;
+    const int cellHeight = area.height > 0 ? std::max(1, area.height / rows) : 20;
+    const GridSize cells = FitFourByThree(
+        {columns, rows}, static_cast<double>(cellHeight) / static_cast<double>(cellWidth));
+    chafa_canvas_config_set_geometry(config.get(), cells.width, cells.height);
+    chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+    chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_KITTY);
+    gchar term[] = "TERM=xterm-kitty";
+    gchar* environment[] = {term, nullptr};
+    info.reset(chafa_term_db_detect(chafa_term_db_get_default(), environment));
+  } else {
+    // One chafa "cell" per pixel: the sixel image is exactly width x height.
+    chafa_canvas_config_set_geometry(config.get(), width, height);
+    chafa_canvas_config_set_cell_geometry(config.get(), 1, 1);
+    chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_SIXELS);
+    // chafa's own fallback terminal has the sixel sequences (its xterm entry does not).
+    info.reset(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  }
+  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                               sourceWidth, sourceHeight, sourceWidth * 4);
+  GString* printed = chafa_canvas_print(canvas.get(), info.get());
+  out.append(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  return out;
+}
+
+void ChafaView::Show(const Framebuffer& pixels) {
+  if (mode_ == TerminalPicture::kSymbols) {
+    terminal_.Write(RenderSymbols(pixels, terminal_.Rows(), terminal_.Columns()));
+  } else {
+    terminal_.Write(
+        RenderPixels(pixels, mode_, terminal_.Rows(), terminal_.Columns(), TerminalPixels()));
+  }
+}
+
+void ChafaView::Hide() {
+  // Kitty keeps an image above the text until told; sixel pixels are text cells' and go
+  // with the text screen's redraw.
+  if (mode_ == TerminalPicture::kKitty) terminal_.Write("\x1b_Ga=d\x1b\\");
+}
+
+}  // namespace dipole::platform::views

@@ -1,0 +1,125 @@
+// One table of refused values, run against every command that takes a dipole's values: each
+// command refuses the same value with the same message, exits 2, prints nothing on standard
+// output and writes no file.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run_dipole.h"
+#include "support/paths.h"
+
+namespace dipole::app {
+namespace {
+
+using testing::Listing;
+using testing::RunDipole;
+
+using Overrides = std::map<std::string, std::string>;
+
+// The command with its usual valid values, some of them replaced.
+std::vector<std::string> Command(const char* name, Overrides values, const Overrides& overrides) {
+  for (const auto& [option, value] : overrides) values[option] = value;
+  std::vector<std::string> args = {name};
+  for (const auto& [option, value] : values) {
+    if (value.empty()) continue;  // an option the case leaves out
+    args.push_back("--" + option);
+    args.push_back(value);
+  }
+  return args;
+}
+
+std::vector<std::string> Sweep(const Overrides& overrides) {
+  return Command(
+      "sweep", {{"kind", "2"}, {"ground", "0.005,13"}, {"height", "10"}, {"entry", "14.2,9,11,1"}},
+      overrides);
+}
+std::vector<std::string> Point(const Overrides& overrides) {
+  return Command("point",
+                 {{"frequency", "14.2"},
+                  {"length", "10"},
+                  {"radius", "1"},
+                  {"height", "10"},
+                  {"ground", "0.005,13"}},
+                 overrides);
+}
+std::vector<std::string> Resonate(const Overrides& overrides) {
+  return Command("resonate",
+                 {{"frequency", "14.2"}, {"radius", "1"}, {"height", "10"}, {"ground", "0.005,13"}},
+                 overrides);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::optional<Overrides> sweep;  // none: the command does not take the value
+  std::optional<Overrides> point;
+  std::optional<Overrides> resonate;
+  const char* message;
+};
+
+const RefusalCase kRefusals[] = {
+    {"NegativeHeight", Overrides{{"height", "-10"}}, Overrides{{"height", "-10"}},
+     Overrides{{"height", "-10"}}, "entry refused: height must not be negative"},
+    {"NegativeRadius", Overrides{{"entry", "14.2,9,11,-1"}}, Overrides{{"radius", "-1"}},
+     Overrides{{"radius", "-1"}}, "entry refused: radius must not be negative"},
+    {"RadiusAboveTheBound", Overrides{{"entry", "14.2,9,11,2000"}}, Overrides{{"radius", "2000"}},
+     Overrides{{"radius", "2000"}}, "entry refused: radius must not exceed 1000 cm"},
+    {"NegativeConductivity", Overrides{{"ground", "-0.005,13"}}, Overrides{{"ground", "-0.005,13"}},
+     Overrides{{"ground", "-0.005,13"}}, "entry refused: ground conductivity must not be negative"},
+    {"DielectricConstantBelowOne", Overrides{{"ground", "0.005,0.5"}},
+     Overrides{{"ground", "0.005,0.5"}}, Overrides{{"ground", "0.005,0.5"}},
+     "entry refused: dielectric constant must be at least 1"},
+    // Finite in 80 bits, not in double precision.
+    {"ConductivityNotFinite", Overrides{{"ground", "1e4900,13"}},
+     Overrides{{"ground", "1e4900,13"}}, Overrides{{"ground", "1e4900,13"}},
+     "entry refused: ground conductivity must be a finite number"},
+    {"DielectricConstantNotFinite", Overrides{{"ground", "0.005,1e400"}},
+     Overrides{{"ground", "0.005,1e400"}}, Overrides{{"ground", "0.005,1e400"}},
+     "entry refused: dielectric constant must be a finite number"},
+    {"HeightNotFinite", Overrides{{"height", "-1e400"}}, Overrides{{"height", "-1e400"}},
+     Overrides{{"height", "-1e400"}}, "entry refused: height must be a finite number"},
+    {"ZeroFrequency", Overrides{{"entry", "0,9,11,1"}}, Overrides{{"frequency", "0"}},
+     Overrides{{"frequency", "0"}}, "entry refused: frequency must be positive"},
+    {"FrequencyNotFinite", Overrides{{"entry", "1e400,9,11,1"}}, Overrides{{"frequency", "1e400"}},
+     Overrides{{"frequency", "1e400"}}, "entry refused: frequency must be a finite number"},
+    {"LengthBelowTheBound", Overrides{{"kind", "3"}, {"entry", "14.2,0.00001,0.1,1"}},
+     Overrides{{"length", "0.00001"}}, std::nullopt,
+     "entry refused: length must be at least 0.0001 m"},
+    {"LengthAboveTheBound",
+     Overrides{{"kind", "5"}, {"height", ""}, {"entry", "14.2,200000,5,10,1"}},
+     Overrides{{"length", "200000"}}, std::nullopt,
+     "entry refused: length must not exceed 100000 m"},
+    {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
+     Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'"},
+};
+
+class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
+  const RefusalCase& c = GetParam();
+  const std::pair<const char*, std::optional<std::vector<std::string>>> runs[] = {
+      {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt},
+      {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt},
+      {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt},
+  };
+  for (const auto& [command, args] : runs) {
+    if (!args) continue;
+    SCOPED_TRACE(command);
+    const auto dir = dipole::testing::FreshTempDir();
+    const auto result = RunDipole(*args, dir);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(std::string("dipole ") + command + ": " + c.message),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(Listing(dir).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusalTable, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dipole::app

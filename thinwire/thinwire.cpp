@@ -1,0 +1,229 @@
+#include "thinwire/thinwire.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "ground/sommerfeld.h"
+#include "thinwire/galerkin.h"
+#include "thinwire/toeplitz.h"
+
+namespace thinwire {
+
+using Complex = std::complex<double>;
+
+namespace {
+
+// Doubling stops when the impedance moved by less than this (relative part plus ohms).
+constexpr double kRelativeTolerance = 5e-4;
+constexpr double kOhmTolerance = 0.05;
+constexpr int kMaxSegments = 4096;
+
+bool Positive(double v) {
+  return std::isfinite(v) && v > 0;
+}
+
+std::string Format(const char* format, double value) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+double Wavelength(const Problem& p) {
+  return kSpeedOfLight / p.frequencyHz;
+}
+
+// First count of the doubling: even, segments no longer than a tenth of a wavelength.
+int StartSegments(const Problem& p) {
+  const double tenths = 10 * p.lengthM / Wavelength(p);
+  return std::max(4, 2 * static_cast<int>(std::ceil(tenths / 2)));
+}
+
+Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* reflected) {
+  Solution s;
+  s.segments = segments;
+  const std::vector<Complex> row = ToeplitzRow(p, segments, reflected);
+  const std::size_t unknowns = row.size();
+  const std::size_t feed = unknowns / 2;  // node N/2, the centre
+  std::vector<Complex> rhs(unknowns, 0.0);
+  rhs[feed] = 1.0;
+  std::optional<std::vector<Complex>> x = SolveSymmetricToeplitz(row, rhs);
+  if (!x) {
+    std::vector<Complex> dense(unknowns * unknowns);
+    for (std::size_t i = 0; i < unknowns; ++i) {
+      for (std::size_t j = 0; j < unknowns; ++j)
+        dense[i * unknowns + j] = row[i > j ? i - j : j - i];
+    }
+    x = SolveDense(std::move(dense), rhs);
+  }
+  if (!x || (*x)[feed] == 0.0) {
+    s.singular = true;
+    return s;
+  }
+  const double d = p.lengthM / segments;
+  s.position.resize(unknowns + 2);
+  s.current.assign(unknowns + 2, 0.0);
+  for (std::size_t i = 0; i < unknowns + 2; ++i) {
+    s.position[i] = -0.5 * p.lengthM + static_cast<double>(i) * d;
+  }
+  s.position[feed + 1] = 0;  // exactly, not -L/2 + (N/2) d
+  for (std::size_t i = 0; i < unknowns; ++i) s.current[i + 1] = (*x)[i];
+  const Complex iFeed = (*x)[feed];
+  s.impedance = 1.0 / iFeed;
+  s.inputPower = 0.5 * iFeed.real();  // (1/2) Re(V I*), V = 1
+  if (!std::isinf(p.wireConductivity)) {
+    // (1/2) Re(Z_i) Int |I|^2 dx with the basis' Gram matrix (tridiagonal).
+    const double k = 2 * std::numbers::pi / Wavelength(p);
+    const double g0 = GramElement(k, d, 0), g1 = GramElement(k, d, 1);
+    double integral = 0;
+    for (std::size_t i = 0; i < unknowns; ++i) {
+      integral += g0 * std::norm((*x)[i]);
+      if (i + 1 < unknowns) integral += 2 * g1 * (std::conj((*x)[i]) * (*x)[i + 1]).real();
+    }
+    const Complex zi = InternalImpedance(p.radiusM, p.wireConductivity, p.frequencyHz);
+    s.lossPower = 0.5 * zi.real() * integral;
+  }
+  s.efficiency = s.inputPower > 0 ? (s.inputPower - s.lossPower) / s.inputPower : 0;
+  return s;
+}
+
+void AddWarnings(const Problem& p, Solution& s) {
+  const double lambda = Wavelength(p);
+  const double d = p.lengthM / s.segments;
+  if (p.radiusM > lambda / 100) {
+    s.warnings.push_back(
+        Format("thick wire: the radius is %.4g wavelengths, above 0.01, where the thin-wire model "
+               "(axial current, no end caps) stops holding",
+               p.radiusM / lambda));
+  }
+  if (d < 0.5 * p.radiusM) {
+    s.warnings.push_back(Format(
+        "short segments: %.3g radii long; the delta-gap feed's capacitance grows as segments "
+        "shrink below the radius, so the reactance depends on the count",
+        d / p.radiusM));
+  }
+  if (p.ground.kind != GroundKind::kFreeSpace) {
+    if (p.heightM < 10 * p.radiusM) {
+      s.warnings.push_back(
+          Format("too close to the ground: the height is %.3g radii; the thin-wire image is "
+                 "doubtful below about 10",
+                 p.heightM / p.radiusM));
+    }
+    if (p.ground.kind == GroundKind::kSommerfeld && p.heightM < 0.01 * lambda) {
+      s.warnings.push_back(
+          Format("very low: %.3g wavelengths; the Sommerfeld ground is checked against nec2c "
+                 "down to 0.01 only",
+                 p.heightM / lambda));
+    }
+    if (p.ground.kind == GroundKind::kReflection && p.heightM < 0.1 * lambda) {
+      s.warnings.push_back(
+          Format("the reflection-coefficient ground is a rough approximation this low (%.3g "
+                 "wavelengths); the Sommerfeld ground is exact",
+                 p.heightM / lambda));
+    }
+  }
+  if (s.segments > 0 && !s.converged && p.segments == 0) {
+    s.warnings.push_back(
+        Format("the impedance had not converged when the segments reached %.3g radii or the "
+               "count its limit; the delta gap's capacitance keeps growing on a thick wire",
+               d / p.radiusM));
+  }
+}
+
+Solution SolveChecked(const Problem& p, const ReflectedKernel* reflected) {
+  if (std::string e = ProblemError(p); !e.empty()) throw std::invalid_argument(e);
+  Solution s;
+  if (p.segments > 0) {
+    s = SolveFixed(p, p.segments, reflected);
+    s.converged = false;
+  } else {
+    int n = StartSegments(p);
+    s = SolveFixed(p, n, reflected);
+    // Below about a radius the delta gap's capacitance grows without bound (as a ln(a/d)
+    // for the exact kernel), so doubling past half a radius would chase it.
+    const int limit = std::min(kMaxSegments, static_cast<int>(2 * p.lengthM / p.radiusM));
+    while (!s.singular && 2 * n <= limit) {
+      n *= 2;
+      Solution next = SolveFixed(p, n, reflected);
+      if (next.singular) break;
+      const double change = std::abs(next.impedance - s.impedance);
+      s = std::move(next);
+      if (change <= kRelativeTolerance * std::abs(s.impedance) + kOhmTolerance) {
+        s.converged = true;
+        break;
+      }
+    }
+  }
+  if (!s.singular) AddWarnings(p, s);
+  return s;
+}
+
+}  // namespace
+
+std::string ProblemError(const Problem& p) {
+  if (!Positive(p.frequencyHz)) return "the frequency must be a positive number";
+  if (!Positive(p.lengthM)) return "the length must be a positive number";
+  if (!Positive(p.radiusM)) return "the radius must be a positive number";
+  if (p.radiusM >= 0.5 * p.lengthM) return "the radius must be below half the length";
+  if (!(p.wireConductivity > 0)) return "the wire conductivity must be positive";
+  if (p.segments != 0 && (p.segments < 2 || p.segments % 2 != 0)) {
+    return "the segment count must be even and at least 2 (a node at the centre feed)";
+  }
+  if (p.segments > kMaxSegments) return "the segment count must be at most 4096";
+  if (p.ground.kind != GroundKind::kFreeSpace) {
+    if (!std::isfinite(p.heightM) || p.heightM <= p.radiusM) {
+      return "the wire must be above the ground (height above its radius)";
+    }
+    if (p.ground.kind != GroundKind::kPerfect) {
+      const ground::HalfSpace& g = p.ground.halfSpace;
+      if (!(g.conductivity >= 0) || !(g.relativePermittivity >= 1) ||
+          std::isinf(g.relativePermittivity)) {
+        return "the ground needs a conductivity >= 0 and a relative permittivity >= 1";
+      }
+    }
+  }
+  return "";
+}
+
+Solution Solve(const Problem& p) {
+  if (p.ground.kind == GroundKind::kSommerfeld) {
+    if (std::string e = ProblemError(p); !e.empty()) throw std::invalid_argument(e);
+    // One table per frequency, ground and height serves every count of the doubling; the
+    // fill asks for offsets up to the length at the ring's mean radius.
+    const ground::SommerfeldKernel kernel(p.frequencyHz, p.ground.halfSpace, p.heightM);
+    const ground::SommerfeldTable table(
+        kernel, std::sqrt(p.lengthM * p.lengthM + 2 * p.radiusM * p.radiusM));
+    const ReflectedKernel reflected = [&table](double rho) {
+      const ground::ReflectedPotentials r = table.At(rho);
+      return ReflectedPotentials{r.vector, r.scalar};
+    };
+    return SolveChecked(p, &reflected);
+  }
+  return SolveChecked(p, nullptr);
+}
+
+Solution Solve(const Problem& p, const ReflectedKernel& reflected) {
+  if (p.ground.kind != GroundKind::kSommerfeld) {
+    throw std::invalid_argument("reflected kernels are for the Sommerfeld ground");
+  }
+  return SolveChecked(p, &reflected);
+}
+
+std::vector<Solution> SolveSweep(const Problem& base, const std::vector<double>& frequenciesHz) {
+  std::vector<Solution> out;
+  if (frequenciesHz.empty()) return out;
+  Problem p = base;
+  if (p.segments == 0) {
+    p.frequencyHz = *std::max_element(frequenciesHz.begin(), frequenciesHz.end());
+    p.segments = Solve(p).segments;
+  }
+  out.reserve(frequenciesHz.size());
+  for (double f : frequenciesHz) {
+    p.frequencyHz = f;
+    out.push_back(Solve(p));
+  }
+  return out;
+}
+
+}  // namespace thinwire
