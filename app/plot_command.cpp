@@ -47,7 +47,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   // A pipe, a FIFO, a terminal or "-" (the standard input) is read once, for both passes.
   std::string bytes;
   plot::DataSource source(data);
-  if (!platform::IsRegularInput(data)) {
+  if (data == "-" || !platform::IsRegularInput(data)) {
     bytes = platform::ReadWholeInput(data);
     source = plot::DataSource(bytes, data == "-" ? std::filesystem::path("standard input") : data);
   }

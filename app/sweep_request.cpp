@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/value_checks.h"
 #include "driver/entry_checks.h"
+#include "driver/fixed_field.h"
 #include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
 
@@ -39,6 +40,24 @@ CommandValues CommandValuesOf(driver::SweepKind kind, const driver::RunParameter
   values.radiusCm = fixed(&driver::RunParameters::radiusCm);
   values.others = {{"start value", p.startValue}, {"stop value", p.stopValue}};
   return values;
+}
+
+// The swept value is the first field of every row, at its largest at one end of the sweep.
+// Written in full (a field too narrow gets "%" and every digit), it must stay an item the
+// results file's own reader takes, or the run would write a file it then refuses.
+void RequireReadableRows(driver::SweepKind kind, const driver::RunParameters& p) {
+  const int width = driver::DescriptorOf(kind).fieldWidths[0];
+  for (const auto& [name, value] :
+       {std::pair{"start value", p.startValue}, std::pair{"stop value", p.stopValue}}) {
+    std::string text = driver::FormatFixed(value, width, 4);
+    if (!text.empty() && text[0] == '%') text.erase(0, 1);
+    if (text.size() > platform::kMaxNumberItem) {
+      throw UsageError("entry refused: the " + std::string(name) + " would be written with " +
+                       std::to_string(text.size()) + " characters, more than the " +
+                       std::to_string(platform::kMaxNumberItem) +
+                       " a results file's number may have");
+    }
+  }
 }
 
 }  // namespace
@@ -80,6 +99,7 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   if (const std::optional<std::string> failed = driver::FirstFailedCheck(request.kind, p)) {
     throw UsageError("entry refused: " + *failed);
   }
+  RequireReadableRows(request.kind, p);
   return request;
 }
 

@@ -14,6 +14,10 @@
 
 namespace dipole::platform {
 
+// The longest number item a reader takes; a longer one is an error, so that an endless item
+// is never read for ever.
+inline constexpr std::size_t kMaxNumberItem = 255;
+
 class TextInputFile {
  public:
   // Missing or unreadable: RunTimeError kFileNotFound / kPathFileAccessError naming the path.

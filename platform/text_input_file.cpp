@@ -18,7 +18,6 @@ namespace dipole::platform {
 
 namespace {
 
-constexpr std::size_t kMaxNumberItem = 255;
 constexpr std::size_t kMaxTextItem = 32767;  // the longest string the program keeps
 constexpr std::size_t kShownCharacters = 40;
 

@@ -44,8 +44,14 @@ std::string Kind2() {
 }
 
 std::string Quoted(const std::vector<std::string>& args) {
-  std::string line = "'" + dipole::testing::Executable().string() + "'";
-  for (const std::string& arg : args) line += " '" + arg + "'";
+  std::string line = "'";
+  line += dipole::testing::Executable().string();
+  line += '\'';
+  for (const std::string& arg : args) {
+    line += " '";
+    line += arg;
+    line += '\'';
+  }
   return line;
 }
 
