@@ -95,6 +95,23 @@ TEST(HardeningInputs, TheBatchGraphShowsThisRunWhateverHappensToTheDataPath) {
   }
 }
 
+// The results on the terminal (script(1) gives the run one): the graph must not read the
+// terminal back, which would wait for typing. timeout(1) is the hang guard.
+TEST(HardeningInputs, ResultsOnTheTerminalStillGetTheirGraph) {
+  if (testing::RunProcess("/bin/sh", {"-c", "command -v script"}, ".").exitCode != 0) {
+    GTEST_SKIP() << "no script(1) here";
+  }
+  const std::string reference = ReferenceGraph();
+  const fs::path dir = dipole::testing::FreshTempDir();
+  const auto result = Shell("timeout 60 script -qec \"" +
+                                Quoted(With(kSweep, {"--data", "/dev/tty", "--graph", "g.png"})) +
+                                "\" /dev/null > screen.txt",
+                            dir);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(ReadBytes(dir / "g.png") == reference);
+  EXPECT_NE(ReadBytes(dir / "screen.txt").find("24.0000"), std::string::npos);
+}
+
 TEST(HardeningInputs, PlotReadsAResultsFileFromThePipeOrTheStandardInputOnce) {
   const std::string reference = ReferenceGraph();
   const fs::path dir = dipole::testing::FreshTempDir();
