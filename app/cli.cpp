@@ -32,7 +32,7 @@ const char kUsage[] =
 
 struct Command {
   const char* name;
-  int (*run)(const std::vector<std::string>&);
+  int (*run)(const std::vector<std::string>&, const CommandContext&);
   const char* usage;
 };
 
@@ -63,11 +63,11 @@ int Flushed(const std::string& name, int status) {
 
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const CommandContext& context) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     try {
-      return RunInteractive();
+      return RunInteractive(context.dataDirectories);
     } catch (const RunTimeError& error) {
       std::cerr << "dipole: error " << error.number() << ": " << error.what() << "\n";
       return kExitError;
@@ -92,7 +92,7 @@ int Main(int argc, char** argv) {
       return Flushed(name, 0);
     }
     try {
-      return Flushed(name, command.run(rest));
+      return Flushed(name, command.run(rest, context));
     } catch (const UsageError& error) {
       std::cerr << "dipole " << command.name << ": " << error.what() << "\n" << command.usage;
       return kExitUsage;

@@ -3,7 +3,6 @@
 #include <iostream>
 #include <optional>
 
-#include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/options.h"
 #include "app/output_checks.h"
@@ -21,9 +20,10 @@ const char kPlotUsage[] =
     "usage: dipole plot [--data PATH] [--config PATH] --graph PNG\n"
     "Draws the graph of an existing results file (default KERVANO.DAT) as the program shows\n"
     "it, laid out by HDWRE.CFG (or --config), and writes it to a PNG.\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 usage, 3 plot warning.\n";
+    "Exit status: 0 done, 1 a file could not be read or written, 2 usage or an output on\n"
+    "an input, 3 plot warning or a display configuration the picture cannot have.\n";
 
-int RunPlotCommand(const std::vector<std::string>& args) {
+int RunPlotCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(args, {"data", "config", "graph"}, {});
   const std::filesystem::path png = options.Text("graph");
   const std::filesystem::path data =
@@ -35,7 +35,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   }
   const std::filesystem::path configPath =
       config ? *config
-             : platform::LocateDataFile(DefaultDataDirectories(), plot::kDisplayConfigName);
+             : platform::LocateDataFile(context.dataDirectories, plot::kDisplayConfigName);
   CheckOutputsBeforeTheRun(
       {{"--graph", png}},
       {{"--data", data}, {config ? "--config" : "the display configuration", configPath}});
@@ -51,7 +51,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
     bytes = platform::ReadWholeInput(data);
     source = plot::DataSource(bytes, data == "-" ? std::filesystem::path("standard input") : data);
   }
-  if (const auto warning = WriteGraphPng(source, config, png)) {
+  if (const auto warning = WriteGraphPng(source, config, png, context.dataDirectories)) {
     std::cerr << "dipole plot: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }

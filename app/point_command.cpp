@@ -110,7 +110,7 @@ std::string PointText(const PointReport& r, bool withCurrent) {
 
 }  // namespace
 
-int RunPointCommand(const std::vector<std::string>& args) {
+int RunPointCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(args,
                   Join({kDipoleValueOptions, {"conductivity", "permittivity", "z0", "modes"}}),
                   {"json", "current"});
@@ -131,7 +131,7 @@ int RunPointCommand(const std::vector<std::string>& args) {
                          {}});
 
   const solver::GaussRule rule =
-      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+      solver::LoadGaussRule(context.dataDirectories, solver::kGaussOrder);
   const solver::PointInput input = solver::PointInputOf(values);
   PointReport report;
   report.z0 = z0;

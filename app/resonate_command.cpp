@@ -29,7 +29,7 @@ const char kResonateUsage[] =
     "with an SWR of 2 or less. Every length is solved as \"dipole point\" solves it, from\n"
     "--modes (3) with its own retry.\n";
 
-int RunResonateCommand(const std::vector<std::string>& args) {
+int RunResonateCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(args, Join({kDipoleValueOptions, {"z0", "modes"}}), {"json"});
   if (options.Has("length")) throw UsageError("--length is what dipole resonate finds");
   ResonateSetting setting;
@@ -48,7 +48,7 @@ int RunResonateCommand(const std::vector<std::string>& args) {
   RequireAcceptedValues(values);
 
   const solver::GaussRule rule =
-      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+      solver::LoadGaussRule(context.dataDirectories, solver::kGaussOrder);
   const ResonateReport report = ComputeResonateReport(rule, setting, z0);
   // Built whole before anything is printed, so a failure leaves the output empty.
   const std::string text = options.Has("json") ? ResonateJson(report) : ResonateText(report);

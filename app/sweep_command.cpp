@@ -33,9 +33,9 @@ const char kSweepUsage[] =
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
     "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
-int RunSweepCommand(const std::vector<std::string>& args) {
+int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const SweepRequest request = ParseSweepRequest(args);
-  const platform::DataDirectories directories = DefaultDataDirectories();
+  const platform::DataDirectories& directories = context.dataDirectories;
   // The files the run will read, found now so that a missing one stops it before any output,
   // and no output may land on one of them or on another output.
   std::vector<platform::NamedPath> inputs = {
@@ -69,7 +69,7 @@ int RunSweepCommand(const std::vector<std::string>& args) {
   // Drawn from the bytes this run wrote, not from a second reading of --data, which another
   // process may have replaced by now (or which is a pipe, a terminal or /dev/null).
   if (const auto warning = WriteGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
-                                         request.configFile, *request.graphFile)) {
+                                         request.configFile, *request.graphFile, directories)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }

@@ -399,8 +399,11 @@ void CommitTogether(std::initializer_list<OutputFile*> outputs) {
 
 void HoldStandardOutput() {
   // glibc ignores the size unless it is given the buffer too.
+  // Once: a buffer may only be set before the stream is used (tests run Main many times).
   static char buffer[std::size_t{1} << 20];
-  if (::isatty(1) == 0) std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  static const bool held =
+      ::isatty(1) == 0 && std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer) == 0;
+  static_cast<void>(held);
 }
 
 void FlushStandardOutput() {

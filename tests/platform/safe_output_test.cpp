@@ -270,8 +270,7 @@ TEST(SafeOutput, AFailedStandardOutputIsAnErrorNotExitZero) {
     try {
       FlushStandardOutput();
     } catch (const RunTimeError& error) {
-      _exit(std::string(error.what()) ==
-                    "standard output: cannot write: No space left on device"
+      _exit(std::string(error.what()) == "standard output: cannot write: No space left on device"
                 ? 10
                 : 11);
     }
