@@ -91,6 +91,16 @@ const RefusalCase kRefusals[] = {
      Overrides{{"kind", "5"}, {"height", ""}, {"entry", "14.2,200000,5,10,1"}},
      Overrides{{"length", "200000"}}, std::nullopt,
      "entry refused: length must not exceed 100000 m"},
+    // Finite in double precision only as 0: the value given would not be the one computed.
+    {"HeightBelowDoubleRange", Overrides{{"height", "1e-4000"}}, Overrides{{"height", "1e-4000"}},
+     Overrides{{"height", "1e-4000"}},
+     "entry refused: height must be 0 or at least 2.2250738585072014e-308 in size"},
+    {"RadiusBelowDoubleRange", Overrides{{"entry", "14.2,9,11,1e-4000"}},
+     Overrides{{"radius", "1e-4000"}}, Overrides{{"radius", "1e-4000"}},
+     "entry refused: radius must be 0 or at least 2.2250738585072014e-308 in size"},
+    {"ConductivityBelowDoubleRange", Overrides{{"ground", "-1e-4000,13"}},
+     Overrides{{"ground", "-1e-4000,13"}}, Overrides{{"ground", "-1e-4000,13"}},
+     "entry refused: ground conductivity must be 0 or at least 2.2250738585072014e-308 in size"},
     {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
      Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'"},
 };
