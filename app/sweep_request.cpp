@@ -1,13 +1,13 @@
 #include "app/sweep_request.h"
 
 #include <cmath>
-#include <system_error>
 #include <tuple>
 #include <utility>
 
 #include "app/options.h"
 #include "app/value_checks.h"
 #include "driver/entry_checks.h"
+#include "driver/fixed_field.h"
 #include "driver/results_file.h"
 #include "driver/sweep_kinds.h"
 
@@ -22,30 +22,6 @@ driver::SweepKind KindOf(Real value) {
     throw UsageError("--kind must be a whole number from 1 to 5");
   }
   return static_cast<driver::SweepKind>(static_cast<int16_t>(value));
-}
-
-// Two outputs on one regular file would leave only the last one written; a device such as
-// /dev/null may take both.
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  const fs::file_status status = fs::status(a, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
-  if (fs::equivalent(a, b, error)) return true;
-  const fs::path left = fs::weakly_canonical(a, error);
-  if (error) return false;
-  const fs::path right = fs::weakly_canonical(b, error);
-  return !error && left == right;
-}
-
-void RequireDistinct(const std::vector<std::pair<const char*, fs::path>>& outputs) {
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      if (SameFile(outputs[i].second, outputs[j].second)) {
-        throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first +
-                         " name the same file");
-      }
-    }
-  }
 }
 
 // The values the command line gave for the kind: the fixed ones under the shared checks,
@@ -65,6 +41,24 @@ CommandValues CommandValuesOf(driver::SweepKind kind, const driver::RunParameter
   values.others = {{"start value", p.startValue}, {"stop value", p.stopValue}};
   values.fromEntry = true;
   return values;
+}
+
+// The swept value is the first field of every row, at its largest at one end of the sweep.
+// Written in full (a field too narrow gets "%" and every digit), it must stay an item the
+// results file's own reader takes, or the run would write a file it then refuses.
+void RequireReadableRows(driver::SweepKind kind, const driver::RunParameters& p) {
+  const int width = driver::DescriptorOf(kind).fieldWidths[0];
+  for (const auto& [name, value] :
+       {std::pair{"start value", p.startValue}, std::pair{"stop value", p.stopValue}}) {
+    std::string text = driver::FormatFixed(value, width, 4);
+    if (!text.empty() && text[0] == '%') text.erase(0, 1);
+    if (text.size() > platform::kMaxNumberItem) {
+      throw UsageError("entry refused: the " + std::string(name) + " would be written with " +
+                       std::to_string(text.size()) + " characters, more than the " +
+                       std::to_string(platform::kMaxNumberItem) +
+                       " a results file's number may have");
+    }
+  }
 }
 
 }  // namespace
@@ -106,10 +100,7 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   if (const std::optional<std::string> failed = driver::FirstFailedCheck(request.kind, p)) {
     throw UsageError("entry refused: " + *failed);
   }
-  std::vector<std::pair<const char*, fs::path>> outputs = {{"--data", request.dataFile}};
-  if (request.graphFile) outputs.emplace_back("--graph", *request.graphFile);
-  if (request.csvFile) outputs.emplace_back("--csv", *request.csvFile);
-  RequireDistinct(outputs);
+  RequireReadableRows(request.kind, p);
   return request;
 }
 

@@ -14,6 +14,12 @@ bool FiniteInDouble(Real value) {
   return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max();
 }
 
+// 1e-4000 is an 80-bit number that double precision holds only as 0 (or a denormal with
+// few digits left): the later engines would compute with another value than the one given.
+bool NotTooSmallForDouble(Real value) {
+  return value == 0 || !(std::fabs(value) < std::numeric_limits<double>::min());
+}
+
 // Collects the first failure; every test is written as "accepted when" so a NaN fails.
 class Refusals {
  public:
@@ -23,6 +29,10 @@ class Refusals {
   void Finite(const std::optional<Real>& value, const std::string& name,
               const std::string& option) {
     if (value) Require(FiniteInDouble(*value), name + " must be a finite number", option);
+    if (value) {
+      Require(NotTooSmallForDouble(*value),
+              name + " must be 0 or at least 2.2250738585072014e-308 in size", option);
+    }
   }
   void NotNegative(const std::optional<Real>& value, const std::string& name,
                    const std::string& option) {

@@ -2,7 +2,8 @@
 // (sweep, point, resonate and those to come), so that each refuses the same values with the
 // same message: a frequency above 0, a length from 0.0001 to 100000 m, a radius from 0 to
 // 1000 cm, a height, a conductivity of 0 or more, a dielectric constant of 1 or more, and
-// every value finite in double precision (the later engines compute in double). The dialogue
+// every value finite in double precision and not so small that double precision would hold
+// it as 0 (the later engines compute in double). The dialogue
 // keeps its own entry checks (driver/entry_checks.h), which accept the ground and the height
 // as typed.
 #pragma once
