@@ -15,10 +15,11 @@ SweepOutputs::SweepOutputs(std::filesystem::path dataFile,
 void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParameters& parameters,
                                  int16_t modeCount) {
   kind_ = kind;
-  data_ = driver::OpenResultsFile(kind, parameters, modeCount, dataPath_);
+  data_ = solvedBy_ ? driver::OpenResultsFileSolvedBy(kind, parameters, *solvedBy_, dataPath_)
+                    : driver::OpenResultsFile(kind, parameters, modeCount, dataPath_);
   if (csvPath_) {
     csv_ = std::make_unique<platform::TextOutputFile>(*csvPath_);
-    csv_->WriteLine(CsvHeader(kind, z0_));
+    csv_->WriteLine(solvedBy_ ? CsvHeader(kind, z0_, "segments") : CsvHeader(kind, z0_));
   }
   progress_.Show(0);
 }
@@ -34,6 +35,10 @@ void SweepOutputs::SweepFinished() {
   progress_.Finish();
   driver::CloseResultsFile(*data_);
   if (csv_) csv_->Close();
+}
+
+void SweepOutputs::SolvedBy(std::string solvedBy) {
+  solvedBy_ = std::move(solvedBy);
 }
 
 std::string SweepOutputs::ModeLimitNotice() const {

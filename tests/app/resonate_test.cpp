@@ -268,9 +268,10 @@ TEST(ResonateCommand, FoundLengthSitsInTheSignChangeOfDipoleSweep) {
   char entry[128];
   std::snprintf(entry, sizeof entry, "14.2,%.9Lf,%.9Lf,1", found - Real(0.005L),
                 found + Real(0.005L));
-  const auto run = testing::RunDipole({"sweep", "--kind", "2", "--ground", "0.005,13", "--height",
-                                       "10", "--entry", entry, "--csv", "z.csv"},
-                                      dir);
+  const auto run =
+      testing::RunDipole({"sweep", "--kind", "2", "--ground", "0.005,13", "--height", "10",
+                          "--entry", entry, "--csv", "z.csv", "--model", "classic"},
+                         dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::ifstream csv(dir / "z.csv");
   std::string line;
