@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # One door to building dipole.
-#   ./build.sh run [ARGS...]  install what is missing, build, run the program
-#   ./build.sh test           install what is missing, build, run all tests
+#   ./build.sh run [ARGS...]  install what the program needs, build only the program, run it
+#   ./build.sh test           install the test tools too, build everything, run all tests
 #   ./build.sh sanitize       the tests again under AddressSanitizer + UBSan (build-asan/)
 #   ./build.sh bench          build and run the benchmarks (Release)
 #   ./build.sh fuzz [SECONDS] build the libFuzzer targets with clang (build-fuzz/) and run each
 #                             for SECONDS (default 60) on a copy of its seed corpus
+#   ./build.sh format         check that every tracked C++ file is as clang-format lays it out
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-          libsdl2-dev libcairo2-dev libchafa-dev python3 tmux xvfb xdotool x11-apps)
-# Only the tests need these: a second reader of the Touchstone files (scikit-rf), a sixel
-# terminal (xterm as a VT340).
-test_packages=(python3-scikit-rf xterm)
+# What the program needs to build and run; the tests (and benchmarks) need more.
+program_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libcairo2-dev libchafa-dev)
+# The tests add a second reader of Touchstone files (scikit-rf), a sixel terminal (xterm as a
+# VT340) and the peer antenna code the engines are checked against (nec2c).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-apps python3
+               python3-scikit-rf xterm nec2c hyperfine)
+packages=("${program_packages[@]}" "${test_packages[@]}")
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
@@ -39,18 +42,19 @@ cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   run)
+    packages=("${program_packages[@]}")
     install_missing
-    build "$here/build" >&2
+    cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DDIPOLE_TESTS=OFF \
+      -DDIPOLE_BENCH=OFF >/dev/null
+    cmake --build "$here/build" -j "$jobs" --target dipole >&2
     exec "$here/build/dipole" "$@"
     ;;
   test)
-    packages+=("${test_packages[@]}")
     install_missing
-    build "$here/build"
+    build "$here/build" -DDIPOLE_TESTS=ON -DDIPOLE_BENCH=ON
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
     ;;
   sanitize)
-    packages+=("${test_packages[@]}")
     install_missing
     build "$here/build-asan" -DDIPOLE_SANITIZE=ON -DDIPOLE_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -58,7 +62,7 @@ case "$cmd" in
     ;;
   bench)
     install_missing
-    build "$here/build"
+    build "$here/build" -DDIPOLE_TESTS=ON -DDIPOLE_BENCH=ON
     for b in "$here"/build/bench/*_bench; do "$b" "$@"; done
     ;;
   fuzz)
@@ -70,8 +74,13 @@ case "$cmd" in
     cmake --build "$here/build-fuzz" -j "$jobs" --target fuzzers
     "$here/tests/fuzz/run_fuzzers.sh" "$here/build-fuzz" "${1:-60}"
     ;;
+  format)
+    packages=(clang-format git)
+    install_missing
+    "$here/.ci/check_format"
+    ;;
   *)
-    echo "usage: ./build.sh run|test|sanitize|bench|fuzz" >&2
+    echo "usage: ./build.sh run|test|sanitize|bench|fuzz|format" >&2
     exit 2
     ;;
 esac

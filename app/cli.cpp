@@ -31,7 +31,7 @@ const char kUsage[] =
 
 struct Command {
   const char* name;
-  int (*run)(const std::vector<std::string>&);
+  int (*run)(const std::vector<std::string>&, const CommandContext&);
   const char* usage;
 };
 
@@ -51,11 +51,11 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, const CommandContext& context) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     try {
-      return RunInteractive();
+      return RunInteractive(context.dataDirectories);
     } catch (const RunTimeError& error) {
       std::cerr << "dipole: error " << error.number() << ": " << error.what() << "\n";
       return kExitError;
@@ -78,7 +78,7 @@ int Main(int argc, char** argv) {
       return 0;
     }
     try {
-      return command.run(rest);
+      return command.run(rest, context);
     } catch (const UsageError& error) {
       std::cerr << "dipole " << command.name << ": " << error.what() << "\n" << command.usage;
       return kExitUsage;

@@ -1,6 +1,5 @@
 #include "app/graph_output.h"
 
-#include "app/data_dirs.h"
 #include "platform/framebuffer_graphics.h"
 #include "platform/png_writer.h"
 #include "plot/graph.h"
@@ -9,13 +8,14 @@ namespace dipole::app {
 
 std::optional<std::string> WriteGraphPng(const std::filesystem::path& dataFile,
                                          const std::optional<std::filesystem::path>& configFile,
-                                         const std::filesystem::path& pngFile) {
+                                         const std::filesystem::path& pngFile,
+                                         const platform::DataDirectories& dataDirectories) {
   plot::PlotSources sources;
   sources.data = plot::DataSource(dataFile);
   if (configFile) {
     sources.configFile = *configFile;
   } else {
-    sources.configDirectories = DefaultDataDirectories();
+    sources.configDirectories = dataDirectories;
   }
   platform::FramebufferGraphics screen;
   const plot::PlotOutcome outcome = plot::PlotGraph(sources, screen);

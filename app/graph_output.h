@@ -6,14 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/data_files.h"
+
 namespace dipole::app {
 
-// Draws `dataFile` as the plotter does, reading `configFile` (or "HDWRE.CFG" from the data
-// directories), and writes the screen to `pngFile`. The plotter's warning is returned
+// Draws `dataFile` as the plotter does, reading `configFile` (or "HDWRE.CFG" from
+// `dataDirectories`), and writes the screen to `pngFile`. The plotter's warning is returned
 // instead when it refuses the data; nothing is written then. File failures are
 // RunTimeErrors naming the file.
 std::optional<std::string> WriteGraphPng(const std::filesystem::path& dataFile,
                                          const std::optional<std::filesystem::path>& configFile,
-                                         const std::filesystem::path& pngFile);
+                                         const std::filesystem::path& pngFile,
+                                         const platform::DataDirectories& dataDirectories);
 
 }  // namespace dipole::app

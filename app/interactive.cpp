@@ -1,16 +1,15 @@
 #include "app/interactive.h"
 
-#include "app/data_dirs.h"
 #include "driver/sweep.h"
 #include "platform/terminal/terminal_machine.h"
 
 namespace dipole::app {
 
-int RunInteractive() {
+int RunInteractive(const platform::DataDirectories& dataDirectories) {
   // The terminal is given back when `real` goes out of scope, also when an error
   // report propagates to the caller, so the report lands on the normal screen.
   platform::terminal::TerminalMachine real;
-  real.machine().dataDirectories = DefaultDataDirectories();
+  real.machine().dataDirectories = dataDirectories;
   return driver::RunProgram(real.machine());
 }
 

@@ -16,7 +16,7 @@ const char kPlotUsage[] =
     "it, laid out by HDWRE.CFG (or --config), and writes it to a PNG.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 usage, 3 plot warning.\n";
 
-int RunPlotCommand(const std::vector<std::string>& args) {
+int RunPlotCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(args, {"data", "config", "graph"}, {});
   const std::filesystem::path png = options.Text("graph");
   const std::filesystem::path data =
@@ -26,7 +26,7 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   if (png.empty() || data.empty() || (config && config->empty())) {
     throw UsageError("a path must not be empty");
   }
-  if (const auto warning = WriteGraphPng(data, config, png)) {
+  if (const auto warning = WriteGraphPng(data, config, png, context.dataDirectories)) {
     std::cerr << "dipole plot: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }

@@ -215,7 +215,7 @@ std::string AccurateText(const AccurateReport& r, bool withCurrent) {
 
 }  // namespace
 
-int RunPointCommand(const std::vector<std::string>& args) {
+int RunPointCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(
       args, Join({kDipoleValueOptions, kModelOptions, {"conductivity", "permittivity", "z0"}}),
       {"json", "current"});
@@ -240,7 +240,7 @@ int RunPointCommand(const std::vector<std::string>& args) {
   Warnings warnings;
   if (choice.model == analysis::Model::kClassic) {
     const solver::GaussRule rule =
-        solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+        solver::LoadGaussRule(context.dataDirectories, solver::kGaussOrder);
     analysis::ModelSolver modelSolver(choice, &rule);
     analysis::ModelPoint point = modelSolver.Solve(setting);
     PointReport report;

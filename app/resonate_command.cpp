@@ -40,7 +40,7 @@ const char kResonateUsage[] =
     "from --modes (3) with its own retry; a sign change that comes with a change of the mode\n"
     "count is a mode jump.\n";
 
-int RunResonateCommand(const std::vector<std::string>& args) {
+int RunResonateCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(args, Join({kDipoleValueOptions, kModelOptions, {"z0"}}), {"json"});
   if (options.Has("length")) throw UsageError("--length is what dipole resonate finds");
   ResonateSetting setting;
@@ -69,7 +69,7 @@ int RunResonateCommand(const std::vector<std::string>& args) {
   ResonateReport report;
   if (choice.model == analysis::Model::kClassic) {
     const solver::GaussRule rule =
-        solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+        solver::LoadGaussRule(context.dataDirectories, solver::kGaussOrder);
     report = ComputeResonateReport(rule, setting, z0);
     warnings.Add(analysis::ClassicWarnings(
         setting.height / solver::WavelengthOf(setting.frequencyMHz), setting.modes));

@@ -46,9 +46,9 @@ const char kSweepUsage[] =
     "dialogue's.\n"
     "Exit status: 0 done, 1 run-time error, 2 usage or refused entry, 3 plot warning.\n";
 
-int RunSweepCommand(const std::vector<std::string>& args) {
+int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const SweepRequest request = ParseSweepRequest(args);
-  const platform::DataDirectories directories = DefaultDataDirectories();
+  const platform::DataDirectories directories = context.dataDirectories;
   const bool classic = request.choice.model == analysis::Model::kClassic;
   // The files the run will read, read now so that a missing one stops it before any output.
   std::optional<solver::GaussRule> rule;
@@ -78,7 +78,7 @@ int RunSweepCommand(const std::vector<std::string>& args) {
   }
   if (!request.graphFile) return driver::kExitDone;
   if (const auto warning =
-          WriteGraphPng(request.dataFile, request.configFile, *request.graphFile)) {
+          WriteGraphPng(request.dataFile, request.configFile, *request.graphFile, directories)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/command.h"
+
 namespace dipole::app {
 
 // dipole sweep --kind K --ground SIGMA,EPS_R [--height H] --entry V1,V2,V3,V4[,V5]
 //              [--data PATH] [--graph PNG] [--csv PATH] [--z0 OHMS] [--config PATH]
-int RunSweepCommand(const std::vector<std::string>& args);
+int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context = {});
 extern const char kSweepUsage[];
 
 }  // namespace dipole::app

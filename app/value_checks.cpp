@@ -109,9 +109,10 @@ analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues
   } else if (model != "accurate") {
     throw UsageError("--model must be classic or accurate");
   }
-  const auto notTaken = [&](const char* option, const char* model, const char* why) {
+  const auto notTaken = [&](const char* option, const char* takenBy, const char* why) {
     if (options.Has(option)) {
-      throw UsageError(std::string("--") + option + " is for --model " + model + " (" + why + ")");
+      throw UsageError(std::string("--") + option + " is for --model " + takenBy + " (" + why +
+                       ")");
     }
   };
   if (choice.model == analysis::Model::kClassic) {

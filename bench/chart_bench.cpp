@@ -6,12 +6,16 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
+#include "analysis/swr.h"
 #include "chart/pattern_plot.h"
 #include "chart/smith_chart.h"
 #include "chart/swr_plot.h"
+#include "interchange/touchstone.h"
 #include "platform/cairo_canvas.h"
 
 namespace {
@@ -24,14 +28,20 @@ std::complex<double> Impedance(double f) {
   return {68 * ratio * ratio, 520 * (ratio - 1 / ratio)};
 }
 
-dipole::chart::SwrPlotData Swr() {
+// The program's SWR formula; infinite where it gives none (no positive resistance).
+double Swr(std::complex<double> impedance) {
+  std::optional<dipole::Real> swr =
+      dipole::analysis::StandingWaveRatio({impedance.real(), impedance.imag()}, 50);
+  return swr ? static_cast<double>(*swr) : std::numeric_limits<double>::infinity();
+}
+
+dipole::chart::SwrPlotData SwrData() {
   dipole::chart::SwrPlotData data;
   data.title = "SWR against frequency";
   for (int k = 0; k <= 200; ++k) {
     double f = 13 + 0.01 * k;
     data.series.frequencyMHz.push_back(f);
-    data.series.swr.push_back(
-        dipole::chart::StandingWaveRatio(dipole::chart::ReflectionCoefficient(Impedance(f), 50)));
+    data.series.swr.push_back(Swr(Impedance(f)));
   }
   return data;
 }
@@ -41,7 +51,8 @@ dipole::chart::SmithChartData Smith() {
   data.title = "Feed impedance";
   for (int k = 0; k <= 100; ++k) {
     double f = 13 + 0.02 * k;
-    data.trace.samples.push_back({f, dipole::chart::ReflectionCoefficient(Impedance(f), 50)});
+    data.trace.samples.push_back(
+        {f, dipole::interchange::ReflectionFromImpedance(Impedance(f), 50)});
   }
   return data;
 }
@@ -80,12 +91,12 @@ void Render(benchmark::State& state, const Data& data, VectorFormat format, doub
 
 void BM_SwrPlotPng(benchmark::State& state) {
   Render<dipole::chart::SwrPlotData, dipole::chart::DrawSwrPlot>(
-      state, Swr(), VectorFormat::kPng, dipole::chart::kSwrPlotSize.width,
+      state, SwrData(), VectorFormat::kPng, dipole::chart::kSwrPlotSize.width,
       dipole::chart::kSwrPlotSize.height);
 }
 void BM_SwrPlotSvg(benchmark::State& state) {
   Render<dipole::chart::SwrPlotData, dipole::chart::DrawSwrPlot>(
-      state, Swr(), VectorFormat::kSvg, dipole::chart::kSwrPlotSize.width,
+      state, SwrData(), VectorFormat::kSvg, dipole::chart::kSwrPlotSize.width,
       dipole::chart::kSwrPlotSize.height);
 }
 void BM_SmithChartPng(benchmark::State& state) {

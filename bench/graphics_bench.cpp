@@ -1,9 +1,11 @@
-// The graphics screen's hot paths: the line primitive and the two views' scaling.
+// The graphics screen's hot paths: the line primitive, the views' scaling, the terminal
+// pictures.
 #include <benchmark/benchmark.h>
 
 #include "platform/framebuffer.h"
 #include "platform/views/area_scale.h"
 #include "platform/views/braille_view.h"
+#include "platform/views/chafa_view.h"
 
 namespace {
 
@@ -49,6 +51,33 @@ void BM_RenderBraille640x480(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderBraille640x480)->Args({24, 80})->Args({60, 200});
+
+// chafa's braille symbols with text written over them (a note per scale number's worth).
+void BM_RenderSymbols640x480(benchmark::State& state) {
+  Framebuffer frame = BusyScreen();
+  for (int i = 0; i < 20; ++i) {
+    frame.AddNote({4, static_cast<dipole::Real>(20 * i), static_cast<dipole::Real>(20 * i + 8), 8,
+                   " 518.17"});
+  }
+  const int rows = static_cast<int>(state.range(0));
+  const int columns = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    std::string out = dipole::platform::views::RenderSymbols(frame, rows, columns);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_RenderSymbols640x480)->Args({25, 80})->Args({60, 200});
+
+// The sixel image of the whole screen, pixel for pixel.
+void BM_RenderSixel640x480(benchmark::State& state) {
+  Framebuffer frame = BusyScreen();
+  for (auto _ : state) {
+    std::string out = dipole::platform::views::RenderPixels(
+        frame, dipole::platform::views::TerminalPicture::kSixel, 25, 80, {});
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_RenderSixel640x480);
 
 // The window's picture at 80% of a 1024 x 768 desktop.
 void BM_ScaleForWindow(benchmark::State& state) {

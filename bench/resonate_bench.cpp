@@ -25,15 +25,16 @@ dipole::solver::GaussRule Rule() {
 }
 
 void BM_ResonateCommand(benchmark::State& state) {
-  // The command finds GAUSS32.DAT as the installed program does, in the current directory
-  // among others.
-  std::filesystem::current_path(std::filesystem::path(DIPOLE_SOURCE_DIR) / "data");
+  // The command loads GAUSS32.DAT itself, as the installed program does.
+  app::CommandContext context;
+  context.dataDirectories = {std::filesystem::path(DIPOLE_SOURCE_DIR) / "data"};
   std::ostringstream sink;
   std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
   for (auto _ : state) {
     sink.str("");
     app::RunResonateCommand(
-        {"--frequency", "14.2", "--radius", "1", "--height", "10", "--ground", "0.005,13"});
+        {"--frequency", "14.2", "--radius", "1", "--height", "10", "--ground", "0.005,13"},
+        context);
   }
   std::cout.rdbuf(saved);
 }

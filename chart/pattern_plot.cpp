@@ -38,6 +38,18 @@ std::vector<std::string> AllCaptions(const PatternPlotData& data) {
 }
 
 // The cut over its whole range: a half that stops at `half` degrees mirrored about it.
+// A full circle given from 0 to short of 360 (as a cut of whole steps is) closed back to its
+// first sample, so the outline has no gap at 0 degrees.
+std::vector<PolarSample> ClosedCircle(std::vector<PolarSample> cut) {
+  if (cut.size() < 3) return cut;
+  const PolarSample& first = cut.front();
+  const PolarSample& last = cut.back();
+  if (std::abs(first.angleDeg) < 1e-9 && last.angleDeg > 180 && last.angleDeg < 360 - 1e-9) {
+    cut.push_back({360, first.gainDbi});
+  }
+  return cut;
+}
+
 std::vector<PolarSample> Completed(const std::vector<PolarSample>& cut, double half) {
   double highest = -1e300;
   for (const PolarSample& s : cut) highest = std::max(highest, s.angleDeg);
@@ -238,7 +250,7 @@ void DrawPatternPlot(platform::VectorCanvas& canvas, const PatternPlotData& data
   canvas.Restore();
 
   std::vector<PolarSample> elevation = Completed(data.elevation, 90);
-  std::vector<PolarSample> azimuth = Completed(data.azimuth, 180);
+  std::vector<PolarSample> azimuth = ClosedCircle(Completed(data.azimuth, 180));
   DrawCut(canvas, layout, &PolarLayout::ElevationPoint, elevation, layout.elevationCentre, unit);
   DrawCut(canvas, layout, &PolarLayout::AzimuthPoint, azimuth, layout.azimuthCentre, unit);
   LabelPlacer placer;
@@ -255,7 +267,15 @@ void DrawPatternPlot(platform::VectorCanvas& canvas, const PatternPlotData& data
   DrawMark(canvas, peak, 4 * unit, kPoor);
   Point out = OnCircle({0, 0}, 1, data.takeoffDeg);
   placer.PlaceNear(canvas, peakText + " at " + AngleText(data.takeoffDeg), peak,
-                   {{out.x, out.y}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}}, 8 * unit, 12 * unit, kPoor);
+                   {{out.x, out.y},
+                    {1, 0},
+                    {-1, 0},
+                    {0, -1},
+                    {0, 1},
+                    {-0.7071, -0.7071},
+                    {0.7071, -0.7071},
+                    {-out.x, -out.y}},
+                   8 * unit, 12 * unit, kPoor);
   if (const PolarSample* best = Highest(azimuth)) {
     Point at = layout.AzimuthPoint(best->angleDeg, best->gainDbi);
     DrawMark(canvas, at, 4 * unit, kPoor);

@@ -17,7 +17,8 @@ namespace dipole::chart {
 
 struct PolarSample {
   double angleDeg = 0;
-  double gainDbi = 0;  // -infinity (a null) or NaN (not computed) lies at the centre / breaks
+  // A null (-infinity, or pattern::kNullDbi) lies at the centre; NaN breaks the outline.
+  double gainDbi = 0;
 };
 
 struct PatternPlotData {
@@ -26,8 +27,8 @@ struct PatternPlotData {
   // Elevation above the horizon, 0..180 across the zenith; a cut that stops at 90 is
   // mirrored (a horizontal dipole's broadside cut is symmetric about the zenith).
   std::vector<PolarSample> elevation;
-  // Azimuth from the wire's axis, 0..360 (a cut that stops at 180 is mirrored), at
-  // takeoffDeg elevation.
+  // Azimuth from the wire's axis, 0..360 (a cut that stops at 180 is mirrored, one that
+  // stops short of 360 is closed), at takeoffDeg elevation.
   std::vector<PolarSample> azimuth;
   double peakDbi = 0;     // 0 dB of both grids
   double takeoffDeg = 0;  // elevation of the peak

@@ -236,11 +236,6 @@ void DrawMarks(platform::VectorCanvas& canvas, const SmithLayout& layout, const 
 
 }  // namespace
 
-std::complex<double> ReflectionCoefficient(std::complex<double> impedance, double z0) {
-  if (std::isinf(impedance.real()) || std::isinf(impedance.imag())) return 1;
-  return (impedance - z0) / (impedance + z0);
-}
-
 SmithLayout SmithChartLayout(double width, double height) {
   double unit = std::min(width, height) / 800;
   double left = (kSide + kRimLabels) * unit;

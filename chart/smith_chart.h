@@ -16,7 +16,9 @@ namespace dipole::chart {
 
 struct SmithSample {
   double frequencyMHz = 0;
-  std::complex<double> gamma;  // reflection coefficient against z0
+  // Reflection coefficient against z0 (interchange::ReflectionFromImpedance for a computed
+  // impedance, or a measured S11 referred to z0).
+  std::complex<double> gamma;
 };
 
 struct SmithTrace {
@@ -31,9 +33,6 @@ struct SmithChartData {
   SmithTrace trace;
   std::optional<SmithTrace> second;
 };
-
-// (Z - z0) / (Z + z0) for a real z0; an infinite Z gives 1.
-std::complex<double> ReflectionCoefficient(std::complex<double> impedance, double z0);
 
 // Where the unit disc sits on a canvas of the given size.
 struct SmithLayout {

@@ -1,6 +1,7 @@
 #include "chart/stroke_label.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -22,11 +23,38 @@ constexpr double kWeight = 0.095;
 constexpr font::Glyph kDegree = font::MakeGlyph(
     '\0', {{{0, 7}, {0.5, 7.9}, {1.5, 7.9}, {2, 7}, {1.5, 6.1}, {0.5, 6.1}, {0, 7}}});
 
-// Two of the graph's glyphs read badly at chart sizes. Its colon has its dots 2 units apart
-// and reads as a point, where the charts' ratios ("2:1") need it plain.
-constexpr font::Glyph kColon = font::MakeGlyph(':', {{{2, 5}}, {{2, 1}}});
-// Its comma, a box with a tail, fills in to a blot when drawn antialiased: a dot with a tail.
-constexpr font::Glyph kComma = font::MakeGlyph(',', {{{2, 0.6}, {2, -0.4}, {1.2, -1.8}}});
+// Glyphs of the charts' own, ahead of the graph's table. Two of the graph's read badly at
+// chart sizes: its colon has its dots 2 units apart and reads as a point, where the ratios
+// ("2:1") need it plain, and its comma, a box with a tail, fills in to a blot when drawn
+// antialiased. The rest are characters captions and file names carry that the graph never
+// drew; without them a label would show a gap.
+constexpr std::array<font::Glyph, 15> kChartGlyphs = {
+    font::MakeGlyph(':', {{{2, 5}}, {{2, 1}}}),
+    font::MakeGlyph(',', {{{2, 0.6}, {2, -0.4}, {1.2, -1.8}}}),
+    font::MakeGlyph(';', {{{2, 5}}, {{2, 0.6}, {2, -0.4}, {1.2, -1.8}}}),
+    font::MakeGlyph('_', {{{0, -1}, {4, -1}}}),
+    font::MakeGlyph('%', {{{0, 0}, {4, 8}},
+                          {{0.5, 7}, {1, 7.6}, {1.5, 7}, {1, 6.4}, {0.5, 7}},
+                          {{2.5, 1}, {3, 1.6}, {3.5, 1}, {3, 0.4}, {2.5, 1}}}),
+    font::MakeGlyph('\'', {{{2, 8}, {2, 6}}}),
+    font::MakeGlyph('"', {{{1, 8}, {1, 6}}, {{3, 8}, {3, 6}}}),
+    font::MakeGlyph('<', {{{4, 7}, {0, 4}, {4, 1}}}),
+    font::MakeGlyph('>', {{{0, 7}, {4, 4}, {0, 1}}}),
+    font::MakeGlyph('[', {{{3, 8}, {1, 8}, {1, -1}, {3, -1}}}),
+    font::MakeGlyph(']', {{{1, 8}, {3, 8}, {3, -1}, {1, -1}}}),
+    font::MakeGlyph('|', {{{2, 8.5}, {2, -1.5}}}),
+    font::MakeGlyph('!', {{{2, 8}, {2, 2.5}}, {{2, 0.5}}}),
+    font::MakeGlyph(
+        '?', {{{0, 6}, {0, 7}, {1, 8}, {3, 8}, {4, 7}, {4, 5.5}, {2, 4}, {2, 2.5}}, {{2, 0.5}}}),
+    font::MakeGlyph('*', {{{2, 7}, {2, 3}}, {{0.3, 6}, {3.7, 4}}, {{0.3, 4}, {3.7, 6}}}),
+};
+
+const font::Glyph* FindChartGlyph(char character) {
+  for (const font::Glyph& glyph : kChartGlyphs) {
+    if (glyph.character == character) return &glyph;
+  }
+  return font::FindGlyph(character);
+}
 
 // One character of the text: its glyph (or none) and the bytes it took.
 struct Character {
@@ -36,9 +64,7 @@ struct Character {
 
 Character NextCharacter(std::string_view text, std::size_t at) {
   if (text.substr(at, 2) == "\xC2\xB0") return {&kDegree, 2};
-  if (text[at] == ':') return {&kColon, 1};
-  if (text[at] == ',') return {&kComma, 1};
-  return {font::FindGlyph(text[at]), 1};
+  return {FindChartGlyph(text[at]), 1};
 }
 
 struct Extent {

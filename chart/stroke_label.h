@@ -20,8 +20,9 @@ struct LabelStyle {
   platform::Colour colour{};
 };
 
-// Width of `text` drawn `height` high. Characters without a glyph (the space among them)
-// advance like a narrow letter; the UTF-8 degree sign has a glyph of its own.
+// Width of `text` drawn `height` high. The glyphs are the graph's (digits, letters and
+// . - + = , / : ( )), a plainer colon and comma, and ; _ % ' " < > [ ] | ! ? * and the UTF-8
+// degree sign. Other characters (the space among them) advance like a narrow letter.
 double LabelWidth(std::string_view text, double height);
 
 // `text` on the baseline through (x, y), the anchor at (x, y) along the baseline. Strokes a

@@ -296,13 +296,6 @@ void DrawMinimum(platform::VectorCanvas& canvas, const SwrLayout& layout, const 
 
 }  // namespace
 
-double StandingWaveRatio(std::complex<double> gamma) {
-  double magnitude = std::abs(gamma);
-  if (std::isnan(magnitude)) return magnitude;
-  if (magnitude >= 1) return std::numeric_limits<double>::infinity();
-  return (1 + magnitude) / (1 - magnitude);
-}
-
 std::vector<SwrBand> SwrBands(const SwrSeries& series, double limit) {
   std::vector<SwrBand> bands;
   std::size_t count = std::min(series.frequencyMHz.size(), series.swr.size());

@@ -3,7 +3,6 @@
 // dashed over it.
 #pragma once
 
-#include <complex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +15,9 @@ namespace dipole::chart {
 struct SwrSeries {
   std::string label;                 // in the legend when there are two series
   std::vector<double> frequencyMHz;  // ascending
-  std::vector<double> swr;           // one per frequency; >= 1, infinite or NaN is a gap
+  // One per frequency, from analysis::StandingWaveRatio (the program's one SWR formula);
+  // >= 1, and an infinite or NaN value is a gap in the curve.
+  std::vector<double> swr;
 };
 
 struct SwrPlotData {
@@ -26,10 +27,6 @@ struct SwrPlotData {
   std::optional<SwrSeries> second;
   double swrTop = 0;  // top of the SWR axis; 0 chooses 4, 5, 6, 8 or 10
 };
-
-// (1 + |gamma|) / (1 - |gamma|); infinite for |gamma| >= 1 (a reactance or an active load),
-// NaN for a NaN gamma.
-double StandingWaveRatio(std::complex<double> gamma);
 
 // A frequency range where SWR <= limit, its ends interpolated linearly between samples.
 struct SwrBand {

@@ -40,9 +40,10 @@ std::string ResultsRowText(SweepKind kind, const RowValues& row);
 
 // Creates (or replaces) `path` and writes lines 1 to 6. A file that cannot be created or
 // written is a RunTimeError naming it; the earlier file survives until CloseResultsFile.
-std::unique_ptr<platform::TextOutputFile> OpenResultsFile(
-    SweepKind kind, const RunParameters& parameters, int16_t modeCount,
-    const std::filesystem::path& path = kResultsFileName);
+std::unique_ptr<platform::TextOutputFile> OpenResultsFile(SweepKind kind,
+                                                          const RunParameters& parameters,
+                                                          int16_t modeCount,
+                                                          const std::filesystem::path& path);
 
 std::unique_ptr<platform::TextOutputFile> OpenResultsFileSolvedBy(
     SweepKind kind, const RunParameters& parameters, const std::string& solvedBy,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/real.h"
 
@@ -25,6 +26,8 @@ struct RunParameters {
   Real radiusCm = 0;
   Real startValue = 0;  // of the swept quantity, in its unit
   Real stopValue = 0;
+  // Where the results file is written and read back; empty: the current directory.
+  std::filesystem::path resultsDirectory;
 };
 
 }  // namespace dipole::driver

@@ -37,17 +37,19 @@ int RunSweep(platform::Machine& machine, SweepKind kind, RunParameters& paramete
   TakeSweepEntry(machine, kind, parameters);
   const solver::GaussRule rule =
       solver::LoadGaussRule(machine.dataDirectories, solver::kGaussOrder);
-  SweepScreen screen(machine);
+  const std::filesystem::path resultsPath = parameters.resultsDirectory / kResultsFileName;
+  SweepScreen screen(machine, resultsPath);
   ComputeSweep(rule, kind, parameters, screen);
-  const plot::PlotOutcome outcome = ShowGraph(machine, kResultsFileName);
+  const plot::PlotOutcome outcome = ShowGraph(machine, resultsPath);
   return outcome.drawn ? kExitDone : kExitPlotWarning;
 }
 
-int RunProgram(platform::Machine& machine) {
+int RunProgram(platform::Machine& machine, const std::filesystem::path& resultsDirectory) {
   machine.graphics.SetScreenMode(0);
   machine.console.ClearScreen();
   ShowTitleScreen(machine);
   RunParameters parameters;
+  parameters.resultsDirectory = resultsDirectory;
   parameters.sweepKind = ChooseSweep(machine);
   EnterGroundParameters(machine, parameters.sweepKind, parameters);
   const int code = RunSweep(machine, parameters.sweepKind, parameters);

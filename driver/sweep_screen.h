@@ -40,7 +40,7 @@ class SolveScreen : public solver::SolveObserver {
 
 class SweepScreen : public SweepObserver {
  public:
-  SweepScreen(platform::Machine& machine, std::filesystem::path resultsPath = kResultsFileName)
+  SweepScreen(platform::Machine& machine, std::filesystem::path resultsPath)
       : machine_(machine), resultsPath_(std::move(resultsPath)), solveScreen_(machine) {}
 
   void SweepStarting(SweepKind kind, const RunParameters& parameters, int16_t modeCount) override;

@@ -10,7 +10,7 @@ constexpr int kFractionBits = 63;
 constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 }  // namespace
 
-bool DecodeFinite(Real value, ExtendedParts& parts) {
+bool DecodeFinite(Real value, ExtendedFields& parts) {
   // Bytes 0-7 hold the mantissa with its explicit integer bit, bytes 8-9 sign and exponent;
   // the rest of the object is padding.
   uint64_t mantissa = 0;

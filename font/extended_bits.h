@@ -9,7 +9,7 @@
 namespace dipole::font {
 
 // A finite value as sign and mantissa * 2^exponent (mantissa 0 for a zero).
-struct ExtendedParts {
+struct ExtendedFields {
   bool negative = false;
   uint64_t mantissa = 0;
   int exponent = 0;
@@ -17,6 +17,6 @@ struct ExtendedParts {
 
 // True with `parts` filled for zeros, subnormals, pseudo-denormals and normals; false for
 // infinities, NaNs and the invalid encodings (unnormals, pseudo-infinities, pseudo-NaNs).
-bool DecodeFinite(Real value, ExtendedParts& parts);
+bool DecodeFinite(Real value, ExtendedFields& parts);
 
 }  // namespace dipole::font

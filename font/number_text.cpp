@@ -53,7 +53,7 @@ void AppendDigits(std::string& text, const std::array<uint8_t, 18>& digits, int 
 
 std::string NumberText(Real value, int digits) {
   if (digits < 1 || digits > kMaxDigits) ThrowIllegalCall();
-  ExtendedParts parts;
+  ExtendedFields parts;
   if (!DecodeFinite(value, parts)) throw RunTimeError(RunTimeError::kOverflow, "Overflow");
   if (parts.mantissa == 0) return " 0";  // a negative zero too
 
@@ -92,7 +92,7 @@ std::string NumberText(Real value, int digits) {
 Real RoundTo(Real value, int decimals) {
   if (decimals < 0 || decimals > kMaxDecimals) ThrowIllegalCall();
   // Infinities, NaNs and invalid encodings are left for NumberText to refuse when shown.
-  ExtendedParts parts;
+  ExtendedFields parts;
   if (!DecodeFinite(value, parts)) return value;
   Real scale = PowerOfTen(decimals);
   Real scaled = value * scale;

@@ -21,7 +21,7 @@ void DrawText(platform::Graphics& graphics, std::string_view text, int16_t left,
 
 // RoundTo(value, decimals), its NumberText (16 digits), drawn left-aligned from the sign cell
 // at `left`, at most `decimals` characters after the point. decimals outside 0..18: error 5.
-void DrawNumber(platform::Graphics& graphics, Real value, int16_t decimals, int16_t left,
-                int16_t y, Real size);
+void DrawNumber(platform::Graphics& graphics, Real value, int16_t decimals, int16_t left, int16_t y,
+                Real size);
 
 }  // namespace dipole::font

@@ -17,7 +17,7 @@ class Console {
   virtual void ClearScreen() = 0;  // blanks the text screen, cursor to (1, 1)
   virtual void MoveCursor(int16_t row, int16_t column) = 0;
   virtual void WriteText(std::string_view text) = 0;  // at the cursor, no line end
-  virtual void NewLine() = 0;                          // cursor to column 1 of the next row
+  virtual void NewLine() = 0;                         // cursor to column 1 of the next row
   // Reads one typed line (echoed as typed, at most 255 characters, Backspace edits, Enter
   // ends it). Returns the line without its end; the cursor then stands at column 1 of the
   // next row. Standard input closed: RunTimeError kInputPastEnd.

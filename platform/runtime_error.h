@@ -12,11 +12,11 @@ class RunTimeError : public std::runtime_error {
   // Numbers in use (the classic run-time numbering).
   static constexpr int kIllegalFunctionCall = 5;  // argument out of range
   static constexpr int kOverflow = 6;
-  static constexpr int kTypeMismatch = 13;        // an item that is not a number
+  static constexpr int kTypeMismatch = 13;  // an item that is not a number
   static constexpr int kDeviceIoError = 57;
   static constexpr int kFileNotFound = 53;
   static constexpr int kDiskFull = 61;
-  static constexpr int kInputPastEnd = 62;        // a file (or standard input) ended early
+  static constexpr int kInputPastEnd = 62;  // a file (or standard input) ended early
   static constexpr int kPermissionDenied = 70;
   static constexpr int kPathFileAccessError = 75;
 

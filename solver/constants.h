@@ -1,4 +1,5 @@
-// Electrical constants, computed once at start in extended precision.
+// The electrical constants of the solver in extended precision: pi as 4 atan(1), 2 pi, the
+// free-space wave impedance 120 pi, and the speed of light as the program holds it.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // SolveDipole: the free-space moment-method solution, step by step, with the work storage
-// of one call and the free-memory line refreshed after each allocation and release.
+// of one call reported to the observer after each allocation and release.
 #include "solver/dipole.h"
 
 #include <cmath>

@@ -14,8 +14,9 @@ namespace dipole::solver {
 
 enum class KernelPart { kReal, kImaginary };
 
-// What the kernel reads: set by SolveDipole (radius, length, rule), then by the fill before
-// each integration (match point, mode, part).
+// The kernel's inputs, handed by value (no state outlives a solve): the radius, the length
+// and the rule hold for the whole system; the match point, the mode and the part choose one
+// integral of KernelIntegrand and GaussIntegrate (FillSystem keeps those in its own loops).
 struct KernelState {
   Real radius = 0;      // a, wavelengths
   Real length = 0;      // L, wavelengths, end to end

@@ -7,11 +7,14 @@
 #include <iostream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
+#include "analysis/swr.h"
 #include "chart/pattern_plot.h"
 #include "chart/smith_chart.h"
 #include "chart/swr_plot.h"
+#include "interchange/touchstone.h"
 #include "platform/cairo_canvas.h"
 
 namespace {
@@ -30,10 +33,17 @@ dipole::chart::SmithTrace SmithSweep(const std::string& label, double resonanceM
   trace.label = label;
   for (int k = 0; k <= 100; ++k) {
     double f = 13.0 + 0.02 * k;
-    trace.samples.push_back(
-        {f, dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50)});
+    trace.samples.push_back({f, dipole::interchange::ReflectionFromImpedance(
+                                    DipoleImpedance(f, resonanceMHz, r0), 50)});
   }
   return trace;
+}
+
+// The program's SWR formula; infinite where it gives none (no positive resistance).
+double Swr(std::complex<double> impedance) {
+  std::optional<dipole::Real> swr =
+      dipole::analysis::StandingWaveRatio({impedance.real(), impedance.imag()}, 50);
+  return swr ? static_cast<double>(*swr) : std::numeric_limits<double>::infinity();
 }
 
 dipole::chart::SwrSeries SwrSweep(const std::string& label, double resonanceMHz, double r0) {
@@ -42,8 +52,7 @@ dipole::chart::SwrSeries SwrSweep(const std::string& label, double resonanceMHz,
   for (int k = 0; k <= 200; ++k) {
     double f = 13.0 + 0.01 * k;
     series.frequencyMHz.push_back(f);
-    series.swr.push_back(dipole::chart::StandingWaveRatio(
-        dipole::chart::ReflectionCoefficient(DipoleImpedance(f, resonanceMHz, r0), 50)));
+    series.swr.push_back(Swr(DipoleImpedance(f, resonanceMHz, r0)));
   }
   return series;
 }
@@ -143,10 +152,10 @@ int main(int argc, char** argv) {
   wideSmith.title = "Feed impedance 3 to 30 MHz";
   for (int k = 0; k <= 540; ++k) {
     double f = 3 + 0.05 * k;
-    std::complex<double> gamma = dipole::chart::ReflectionCoefficient(WideImpedance(f), 50);
     wide.series.frequencyMHz.push_back(f);
-    wide.series.swr.push_back(dipole::chart::StandingWaveRatio(gamma));
-    wideSmith.trace.samples.push_back({f, gamma});
+    wide.series.swr.push_back(Swr(WideImpedance(f)));
+    wideSmith.trace.samples.push_back(
+        {f, dipole::interchange::ReflectionFromImpedance(WideImpedance(f), 50)});
   }
   Write(folder / "chart_swr_wide.png", dipole::chart::kSwrPlotSize.width,
         dipole::chart::kSwrPlotSize.height,

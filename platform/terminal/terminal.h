@@ -26,8 +26,8 @@
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/screen_painter.h"
-#include "platform/text_screen.h"
 #include "platform/terminal/tty_state.h"
+#include "platform/text_screen.h"
 
 namespace dipole::platform::terminal {
 

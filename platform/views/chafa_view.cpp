@@ -1,13 +1,16 @@
 #include "platform/views/chafa_view.h"
 
 #include <chafa.h>
+#include <png.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace dipole::platform::views {
 namespace {
@@ -220,7 +223,9 @@ std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize 
       }
       return true;
     };
-    for (int step : {0, 1, -1, 2, -2}) {
+    // The nearer neighbour first: up when the text's middle is in the top half of its row.
+    const int toward = middle * down - home < 0.5 ? -1 : 1;
+    for (int step : {0, toward, -toward, 2 * toward, -2 * toward}) {
       const int row = home + step;
       if (!free(row)) continue;
       for (int c = column; c < column + length; ++c) {
@@ -283,14 +288,39 @@ std::string RenderSymbols(const Framebuffer& pixels, int rows, int columns) {
   return out;
 }
 
-std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
-                         PixelArea area) {
+namespace {
+
+// An opaque RGBA picture, row-major.
+struct Rgba8 {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// Each pixel repeated `scale` times both ways.
+Rgba8 Enlarged(const Rgba8& image, int scale) {
+  if (scale == 1) return image;
+  Rgba8 out{image.width * scale, image.height * scale, {}};
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const std::size_t from = (static_cast<std::size_t>(y / scale) * image.width + x / scale) * 4;
+      const std::size_t to = (static_cast<std::size_t>(y) * out.width + x) * 4;
+      std::copy_n(image.pixels.begin() + static_cast<long>(from), 4,
+                  out.pixels.begin() + static_cast<long>(to));
+    }
+  }
+  return out;
+}
+
+std::string PrintPixels(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
+                        PixelArea area) {
   std::string out = "\x1b[H\x1b[2J";
-  if (pixels.width() <= 0 || pixels.height() <= 0 || rows <= 0 || columns <= 0) return out;
+  if (picture.width <= 0 || picture.height <= 0 || rows <= 0 || columns <= 0) return out;
   // Pixel for pixel, or a whole multiple, where the terminal says it has room; else fitted.
   int scale = 1;
-  int width = pixels.width();
-  int height = pixels.height();
+  int width = picture.width;
+  int height = picture.height;
   if (area.width > 0 && area.height > 0) {
     scale = std::min(area.width / width, area.height / height);
     if (scale == 0) {
@@ -304,18 +334,22 @@ std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int ro
       height *= scale;
     }
   }
-  const std::vector<uint8_t> rgba = Rgba(pixels, scale);
-  const int sourceWidth = pixels.width() * scale;
-  const int sourceHeight = pixels.height() * scale;
+  const Rgba8 source = Enlarged(picture, scale);
 
   ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
   ChafaPtr<ChafaTermInfo> info;
   if (mode == TerminalPicture::kKitty) {
-    // Kitty scales the image into the cells it is given: a 4:3 block of the terminal.
+    // Kitty scales the image into the cells it is given: a block of the terminal of the
+    // picture's own shape.
     const int cellWidth = area.width > 0 ? std::max(1, area.width / columns) : 10;
     const int cellHeight = area.height > 0 ? std::max(1, area.height / rows) : 20;
-    const GridSize cells = FitFourByThree(
-        {columns, rows}, static_cast<double>(cellHeight) / static_cast<double>(cellWidth));
+    const double cellAspect = static_cast<double>(cellHeight) / static_cast<double>(cellWidth);
+    const double pictureAspect = static_cast<double>(picture.width) / picture.height;
+    GridSize cells{
+        columns, std::max(1, static_cast<int>(std::lround(columns / pictureAspect / cellAspect)))};
+    if (cells.height > rows) {
+      cells = {std::max(1, static_cast<int>(std::lround(rows * pictureAspect * cellAspect))), rows};
+    }
     chafa_canvas_config_set_geometry(config.get(), cells.width, cells.height);
     chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
     chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_KITTY);
@@ -334,12 +368,73 @@ std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int ro
   chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
   ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
-                               sourceWidth, sourceHeight, sourceWidth * 4);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, source.pixels.data(),
+                               source.width, source.height, source.width * 4);
   GString* printed = chafa_canvas_print(canvas.get(), info.get());
   out.append(printed->str, printed->len);
   g_string_free(printed, TRUE);
   return out;
+}
+
+// A colour picture in symbols: chafa's choice among block, border and braille symbols in
+// the terminal's 256 colours, the picture's shape kept (a cell twice as tall as wide).
+std::string PrintSymbols(const Rgba8& picture, int rows, int columns) {
+  std::string out = "\x1b[H\x1b[2J";
+  if (picture.width <= 0 || picture.height <= 0 || rows <= 0 || columns <= 0) return out;
+  const double pictureAspect = static_cast<double>(picture.width) / picture.height;
+  GridSize cells{columns,
+                 std::max(1, static_cast<int>(std::lround(columns / pictureAspect / kCellAspect)))};
+  if (cells.height > rows) {
+    cells = {std::max(1, static_cast<int>(std::lround(rows * pictureAspect * kCellAspect))), rows};
+  }
+  ChafaPtr<ChafaSymbolMap> map(chafa_symbol_map_new());
+  chafa_symbol_map_add_by_tags(
+      map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                              CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
+  ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
+  chafa_canvas_config_set_geometry(config.get(), cells.width, cells.height);
+  chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_INDEXED_256);
+  chafa_canvas_config_set_symbol_map(config.get(), map.get());
+  ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, picture.pixels.data(),
+                               picture.width, picture.height, picture.width * 4);
+  ChafaPtr<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  GString* printed = chafa_canvas_print(canvas.get(), info.get());
+  // Rows end in a line feed; the raw terminal needs the carriage return spelled out.
+  for (std::size_t i = 0; i < printed->len; ++i) {
+    if (printed->str[i] == '\n') out += '\r';
+    out += printed->str[i];
+  }
+  g_string_free(printed, TRUE);
+  out += "\x1b[0m";
+  return out;
+}
+
+}  // namespace
+
+std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
+                         PixelArea area) {
+  return PrintPixels({pixels.width(), pixels.height(), Rgba(pixels, 1)}, mode, rows, columns, area);
+}
+
+std::string RenderPng(std::string_view png, TerminalPicture mode, int rows, int columns,
+                      PixelArea area) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+    throw std::invalid_argument(std::string("not a PNG picture: ") + image.message);
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Rgba8 picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  picture.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+    throw std::invalid_argument(std::string("damaged PNG picture: ") + image.message);
+  }
+  if (mode == TerminalPicture::kSixel || mode == TerminalPicture::kKitty) {
+    return PrintPixels(picture, mode, rows, columns, area);
+  }
+  return PrintSymbols(picture, rows, columns);
 }
 
 void ChafaView::Show(const Framebuffer& pixels) {

@@ -51,8 +51,9 @@ struct PlacedText {
 
 // Where the notes' text goes on a grid of `cells` over a picture of `picture` pixels: the
 // row under the text's middle, the column of its first character; a text that would cover
-// another (or touch it on its row) moves to the nearest free row within two, one that
-// still finds none is left out. Texts are cut at the grid's right edge.
+// another (or touch it on its row) moves to the nearest free row within two (the neighbour
+// on the side of its middle first), one that still finds none is left out. Texts are cut
+// at the grid's right edge.
 std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
                                    GridSize cells);
 
@@ -76,6 +77,13 @@ struct PixelArea {
 // matches the framebuffer pixel for pixel), scaled down to fit when it does not.
 std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
                          PixelArea area);
+
+// A picture given as PNG bytes (the charts' Cairo output) shown the same ways: sixel or
+// kitty as pixels, as RenderPixels; symbols (kSymbols or kBraille) in chafa's block, border
+// and braille symbols in 256 colours, the picture's shape kept. Bytes that are no PNG:
+// std::invalid_argument.
+std::string RenderPng(std::string_view png, TerminalPicture mode, int rows, int columns,
+                      PixelArea area);
 
 class ChafaView : public GraphicsView {
  public:

@@ -9,13 +9,29 @@
 namespace dipole::platform::views {
 
 // The SDL functions the window view calls (SDL_BlitSurface is a macro for SDL_UpperBlit).
-#define DIPOLE_SDL_FUNCTIONS(X)                                                                \
-  X(SetHint)                                                                                   \
-  X(Init) X(Quit) X(QuitSubSystem) X(GetCurrentVideoDriver) X(GetDesktopDisplayMode)           \
-      X(CreateWindow) X(DestroyWindow) X(StopTextInput) X(GetWindowWMInfo) X(GetWindowSurface) \
-          X(UpdateWindowSurface) X(FillRect) X(MapRGB) X(CreateRGBSurfaceWithFormat)           \
-              X(FreeSurface) X(LockSurface) X(UnlockSurface) X(UpperBlit) X(PollEvent)         \
-                  X(PushEvent)
+// One function a line: clang-format folds a longer X-macro line differently on each pass.
+#define DIPOLE_SDL_FUNCTIONS(X) \
+  X(SetHint)                    \
+  X(Init)                       \
+  X(Quit)                       \
+  X(QuitSubSystem)              \
+  X(GetCurrentVideoDriver)      \
+  X(GetDesktopDisplayMode)      \
+  X(CreateWindow)               \
+  X(DestroyWindow)              \
+  X(StopTextInput)              \
+  X(GetWindowWMInfo)            \
+  X(GetWindowSurface)           \
+  X(UpdateWindowSurface)        \
+  X(FillRect)                   \
+  X(MapRGB)                     \
+  X(CreateRGBSurfaceWithFormat) \
+  X(FreeSurface)                \
+  X(LockSurface)                \
+  X(UnlockSurface)              \
+  X(UpperBlit)                  \
+  X(PollEvent)                  \
+  X(PushEvent)
 
 struct SdlLibrary {
 #define DIPOLE_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

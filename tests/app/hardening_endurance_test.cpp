@@ -43,30 +43,28 @@ constexpr int kRuns = 1000;
 constexpr int kFirstLook = 100;
 #endif
 
-// The data files are looked up in the current directory first: the runs happen in a fresh
-// one holding them, left again at the end.
-class InFreshDirectory {
+// A fresh directory holding copies of the data files, where the runs find them and write.
+class FreshDirectory {
  public:
-  InFreshDirectory() : previous_(fs::current_path()), dir_(dipole::testing::FreshTempDir()) {
+  FreshDirectory() : dir_(dipole::testing::FreshTempDir()) {
     for (const char* name : {"GAUSS32.DAT", "HDWRE.CFG"}) {
       fs::copy_file(dipole::testing::DataDir() / name, dir_ / name);
     }
-    fs::current_path(dir_);
   }
-  ~InFreshDirectory() { fs::current_path(previous_); }
   const fs::path& dir() const { return dir_; }
 
  private:
-  fs::path previous_;
   fs::path dir_;
 };
 
-int RunMain(std::vector<std::string> args) {
+int RunMain(std::vector<std::string> args, const fs::path& dataDirectory) {
   args.insert(args.begin(), "dipole");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return Main(static_cast<int>(args.size()), argv.data());
+  CommandContext context;
+  context.dataDirectories = {dataDirectory};
+  return Main(static_cast<int>(args.size()), argv.data(), context);
 }
 
 struct Footprint {
@@ -125,18 +123,20 @@ void ExpectFlat(const Footprint& early, const Footprint& late, int runsBetween) 
 #endif
 }
 
-std::vector<std::string> SweepArgs(const testing::DialogueRun& run, bool graph) {
+std::vector<std::string> SweepArgs(const testing::DialogueRun& run, bool graph,
+                                   const fs::path& dir) {
   std::vector<std::string> args = {"sweep"};
   args.insert(args.end(), run.sweepArgs.begin(), run.sweepArgs.end());
-  args.insert(args.end(), {"--data", "results.dat", "--csv", "table.csv"});
-  if (graph) args.insert(args.end(), {"--graph", "graph.png"});
+  args.insert(args.end(),
+              {"--data", (dir / "results.dat").string(), "--csv", (dir / "table.csv").string()});
+  if (graph) args.insert(args.end(), {"--graph", (dir / "graph.png").string()});
   return args;
 }
 
 TEST(HardeningEndurance, ThousandSweepsInOneProcessKeepMemoryAndDescriptorsFlat) {
-  InFreshDirectory here;
-  const std::vector<std::string> plain = SweepArgs(testing::QuickRun(), false);
-  const std::vector<std::string> withGraph = SweepArgs(testing::QuickRun(), true);
+  FreshDirectory here;
+  const std::vector<std::string> plain = SweepArgs(testing::QuickRun(), false, here.dir());
+  const std::vector<std::string> withGraph = SweepArgs(testing::QuickRun(), true, here.dir());
   const Footprint before = Measure();
   Report("before", before);
   Footprint early;
@@ -145,7 +145,7 @@ TEST(HardeningEndurance, ThousandSweepsInOneProcessKeepMemoryAndDescriptorsFlat)
     // Every run writes the results file and the table; every tenth draws the graph too
     // (a quarter of a run's time), so the loop stays near a minute.
     const bool graph = run % 10 == 0;
-    if (RunMain(graph ? withGraph : plain) != 0 && failures++ < 3) {
+    if (RunMain(graph ? withGraph : plain, here.dir()) != 0 && failures++ < 3) {
       ADD_FAILURE() << "run " << run << " failed";
     }
     if (run == kFirstLook) early = Measure();
@@ -177,17 +177,17 @@ int PointsAtModes(const fs::path& csv, int modes) {
 }
 
 TEST(HardeningEndurance, SweepsHeldAtTheModeBoundKeepMemoryAndDescriptorsFlat) {
-  InFreshDirectory here;
-  const std::vector<std::string> args = SweepArgs(testing::SlowRun(), true);
+  FreshDirectory here;
+  const std::vector<std::string> args = SweepArgs(testing::SlowRun(), true, here.dir());
   const Footprint before = Measure();
   Report("before", before);
-  ASSERT_EQ(RunMain(args), 0);
+  ASSERT_EQ(RunMain(args, here.dir()), 0);
   ASSERT_GT(PointsAtModes(here.dir() / "table.csv", 60), 0) << "the sweep never reached 60 modes";
   const Footprint first = Measure();
   Report("after one sweep at the bound", first);
   EXPECT_EQ(first.openFds, before.openFds);
 #ifndef DIPOLE_UNDER_SANITIZERS
-  ASSERT_EQ(RunMain(args), 0);
+  ASSERT_EQ(RunMain(args, here.dir()), 0);
   const Footprint second = Measure();
   Report("after the second", second);
   ExpectFlat(first, second, 1);

@@ -90,7 +90,7 @@ const SignalCase kSignalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Hardening, DialogueSignals, ::testing::ValuesIn(kSignalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(HardeningSignals, TerminalClosedDuringTheSweepLeavesNoTemporary) {
   if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
@@ -141,10 +141,12 @@ TEST_P(BatchSignals, SweepKilledMidRunRemovesBothTemporariesAndKeepsTheEarlierFi
   EXPECT_EQ(ReadBytes(dir / "table.csv"), "an earlier table\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hardening, BatchSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP), [](const auto& info) {
-      return std::string(info.param == SIGINT ? "Int" : info.param == SIGTERM ? "Term" : "Hup");
-    });
+INSTANTIATE_TEST_SUITE_P(Hardening, BatchSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& testCase) {
+                           return std::string(testCase.param == SIGINT    ? "Int"
+                                              : testCase.param == SIGTERM ? "Term"
+                                                                          : "Hup");
+                         });
 
 // SIGKILL cannot be caught: the temporary stays (a hidden ".KERVANO.DAT.XXXXXX"), but the
 // earlier file is still never touched before the rename.

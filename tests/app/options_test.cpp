@@ -12,11 +12,10 @@ TEST(ParseNumberArgument, AcceptsPlainDecimalsOnly) {
     Real value;
   };
   const Case cases[] = {
-      {"14.2", true, 14.2L},   {"-3", true, -3},        {".5", true, 0.5L},
-      {"1e-3", true, 1e-3L},   {"1E+2", true, 100},     {"1e-5000", true, 0},
-      {"", false, 0},          {"abc", false, 0},       {"1,2", false, 0},
-      {"nan", false, 0},       {"inf", false, 0},       {"0x10", false, 0},
-      {"1e5000", false, 0},    {"12abc", false, 0},     {" 1", false, 0},
+      {"14.2", true, 14.2L}, {"-3", true, -3},     {".5", true, 0.5L}, {"1e-3", true, 1e-3L},
+      {"1E+2", true, 100},   {"1e-5000", true, 0}, {"", false, 0},     {"abc", false, 0},
+      {"1,2", false, 0},     {"nan", false, 0},    {"inf", false, 0},  {"0x10", false, 0},
+      {"1e5000", false, 0},  {"12abc", false, 0},  {" 1", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

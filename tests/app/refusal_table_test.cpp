@@ -119,7 +119,7 @@ TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusalTable, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace dipole::app

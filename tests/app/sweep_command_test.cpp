@@ -83,7 +83,7 @@ TEST_P(SweepKinds, WritesTheDialoguesResultsFileByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SweepKinds, ::testing::ValuesIn(kKindRuns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Each refusal must leave an earlier results file as it was and create nothing.
 struct Refusal {

@@ -41,7 +41,8 @@ PatternPlotData HalfWaveOverPerfectGround() {
     double factor = std::abs(2 * std::sin(kPi * std::sin(k * kPi / 180)));
     data.elevation.push_back({double(k), 2.15 + 20 * std::log10(factor)});
   }
-  for (int k = 0; k <= 360; k += 5) {
+  // Whole steps short of 360, as the pattern library gives the azimuth cut.
+  for (int k = 0; k < 360; k += 5) {
     double fromWire = std::acos(std::cos(kPi / 6) * std::cos(k * kPi / 180));
     double element = std::cos(kPi / 2 * std::cos(fromWire)) / std::sin(fromWire);
     data.azimuth.push_back({double(k), data.peakDbi + 20 * std::log10(std::abs(element))});
@@ -102,7 +103,10 @@ TEST(PatternPlot, CutsLandOnTheGridByAngleAndRelativeGain) {
   // Azimuth: 0 degrees (along the wire) to the right, broadside (90) straight up, on the
   // outer ring there because that is the peak.
   std::vector<Point> azimuth = cuts[1]->Points();
-  ASSERT_EQ(azimuth.size(), data.azimuth.size());
+  // Closed: back to the first point, no gap at 0 degrees.
+  ASSERT_EQ(azimuth.size(), data.azimuth.size() + 1);
+  EXPECT_NEAR(azimuth.back().x, azimuth.front().x, 1e-9);
+  EXPECT_NEAR(azimuth.back().y, azimuth.front().y, 1e-9);
   Point broadside = azimuth[90 / 5];
   EXPECT_NEAR(broadside.x, layout.azimuthCentre.x, 1e-9);
   EXPECT_NEAR(broadside.y, layout.azimuthCentre.y - layout.azimuthRadius, 1e-6);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/touchstone.h"
 #include "recording_canvas.h"
 
 namespace dipole::chart {
@@ -54,6 +55,12 @@ const Drawn* TracePath(const RecordingCanvas& canvas, const platform::Colour& co
   return nullptr;
 }
 
+// The open's reflection is 1, the limit the finite formula cannot reach.
+std::complex<double> Reflection(std::complex<double> impedance) {
+  if (std::isinf(impedance.real())) return 1;
+  return interchange::ReflectionFromImpedance(impedance, 50);
+}
+
 struct LoadCase {
   const char* name;
   std::complex<double> impedance;  // ohm, against 50
@@ -75,7 +82,7 @@ TEST(SmithChart, LoadsLandWhereTheDrawnRimSaysTheyMust) {
   SmithChartData data;
   double f = 1;
   for (const LoadCase& c : cases) {
-    data.trace.samples.push_back({f++, ReflectionCoefficient(c.impedance, 50)});
+    data.trace.samples.push_back({f++, Reflection(c.impedance)});
   }
   RecordingCanvas canvas = Draw(data);
   const Drawn* rim = Rim(canvas);
@@ -142,8 +149,7 @@ TEST(SmithChart, GridCirclesHaveTheirGeometryAndAreClippedToTheDisc) {
 // A series-resonant load: R + jX with X rising through 0 between two samples.
 SmithTrace SeriesResonance(const std::vector<std::pair<double, double>>& frequencyAndX) {
   SmithTrace trace;
-  for (auto [f, x] : frequencyAndX)
-    trace.samples.push_back({f, ReflectionCoefficient({60, x}, 50)});
+  for (auto [f, x] : frequencyAndX) trace.samples.push_back({f, Reflection({60, x})});
   return trace;
 }
 

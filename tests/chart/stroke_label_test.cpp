@@ -71,11 +71,14 @@ TEST(StrokeLabel, TurnedAQuarterReadsUpwards) {
   EXPECT_NEAR(b.right, 100, 1e-9);
 }
 
-TEST(StrokeLabel, DegreeSignHasAGlyph) {
-  RecordingCanvas canvas(100, 100);
-  DrawLabel(canvas, "\xC2\xB0", 10, 50, {});
-  ASSERT_FALSE(canvas.drawn.empty());
-  EXPECT_FALSE(canvas.drawn.front().Points().empty());
+TEST(StrokeLabel, CharactersBeyondTheGraphsFontHaveGlyphs) {
+  for (std::string text :
+       {"\xC2\xB0", ";", "_", "%", "'", "\"", "<", ">", "[", "]", "|", "!", "?", "*"}) {
+    RecordingCanvas canvas(100, 100);
+    DrawLabel(canvas, text, 10, 50, {});
+    ASSERT_FALSE(canvas.drawn.empty()) << text;
+    EXPECT_FALSE(canvas.drawn.front().Points().empty()) << text;
+  }
   EXPECT_GT(LabelWidth("30\xC2\xB0", 12), LabelWidth("30", 12));
 }
 

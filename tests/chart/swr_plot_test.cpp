@@ -52,19 +52,6 @@ TEST(SwrBands, EndsAreInterpolatedAndGapsAndSweepEndsCloseThem) {
   }
 }
 
-TEST(StandingWaveRatio, FromTheReflectionCoefficientsMagnitude) {
-  struct Case {
-    std::complex<double> gamma;
-    double swr;
-  };
-  for (Case c : {Case{0, 1}, Case{1.0 / 3, 2}, Case{{0, -0.5}, 3}, Case{-0.2, 1.5}}) {
-    EXPECT_NEAR(StandingWaveRatio(c.gamma), c.swr, 1e-12) << c.gamma;
-  }
-  EXPECT_EQ(StandingWaveRatio({0, 1}), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(StandingWaveRatio(1.2), std::numeric_limits<double>::infinity());
-  EXPECT_TRUE(std::isnan(StandingWaveRatio({kNaN, 0})));
-}
-
 SwrPlotData Sweep() {
   SwrPlotData data;
   data.title = "SWR";

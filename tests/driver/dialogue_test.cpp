@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"0.5", 0}, MenuCase{"5.5", 0}, MenuCase{"1e30", 0}, MenuCase{"", 0},
                       MenuCase{"65539", 0}, MenuCase{"-65534", 0}, MenuCase{"1e5000", 0},
                       MenuCase{"two", 0}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, std::string(info.param.line));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index, std::string(testCase.param.line));
     });
 
 TEST(GroundEntry, ValuesAreAcceptedAsTyped) {
@@ -119,6 +119,7 @@ TEST_P(SweepEntryTest, RefusedEntryBeepsOnceAndShowsTheEntryAgain) {
   p.groundConductivity = 0.005L;
   p.relativePermittivity = 13;
   p.height = 10;
+  p.resultsDirectory = run.directory();
   EXPECT_EQ(RunSweep(run.memory.machine, c.kind, p), 0);
   EXPECT_TRUE(run.memory.input.Exhausted());
   EXPECT_EQ(run.memory.console.beeps(), 1);
@@ -151,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{SweepKind::ImpedanceVsHeight, "14.2, 10, -1, 20, 1", "14.2, 10, 0, 20, 1"},
         // A line whose numbers stop early: the missing stop length reads 0.
         EntryCase{SweepKind::ImpedanceVsLength, "14.2, 9", "14.2, 9, 11, 1"}),
-    [](const auto& info) {
+    [](const auto& testCase) {
       return dipole::testing::CaseName(
-          info.index,
-          "Kind" + std::to_string(static_cast<int>(info.param.kind)) + " " + info.param.refused);
+          testCase.index, "Kind" + std::to_string(static_cast<int>(testCase.param.kind)) + " " +
+                              testCase.param.refused);
     });
 
 TEST(SweepEntry, ShortLengthIsAcceptedWhereTheBoundIsOneTenThousandth) {
@@ -173,6 +174,7 @@ TEST(SweepEntry, ShortLengthIsAcceptedWhereTheBoundIsOneTenThousandth) {
     p.groundConductivity = 0.005L;
     p.relativePermittivity = 13;
     p.height = 10;
+    p.resultsDirectory = run.directory();
     RunSweep(run.memory.machine, c.kind, p);
     EXPECT_EQ(run.memory.console.beeps(), 0);
     EXPECT_EQ(run.memory.console.snapshots().size(), 2u) << "entry taken once";

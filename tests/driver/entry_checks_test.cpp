@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{k3,
                   {14.2L, 10, 0, std::numeric_limits<Real>::quiet_NaN()},
                   "stop radius must be a finite number"}),
-    [](const auto& info) { return dipole::testing::CaseName(info.index, CaseText(info.param)); });
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index, CaseText(testCase.param));
+    });
 
 TEST(FirstFailedCheck, RefusesGroundValuesThatAreNotFinite) {
   RunParameters p = Entered(k2, {14.2L, 5, 10, 1});

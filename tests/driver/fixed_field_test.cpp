@@ -47,10 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The free-memory field.
         FieldCase{412.5L, 6, 2, "412.50"}, FieldCase{999.994L, 6, 2, "999.99"},
         FieldCase{999.996L, 6, 2, "%1000.00"}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
-                                                       " w" + std::to_string(info.param.width) +
-                                                       " d" + std::to_string(info.param.decimals));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.value) + " w" +
+                                           std::to_string(testCase.param.width) + " d" +
+                                           std::to_string(testCase.param.decimals));
     });
 
 TEST(FormatFixed, NotFiniteIsOverflow) {

@@ -70,7 +70,7 @@ TEST_P(GraphWarning, ShowsTheTextScreenAndLeavesTheKeyWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphWarning, ::testing::ValuesIn(kWarningCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ShowGraph, DropsOneEarlyKeyAndLeavesTheClosingKeyWaiting) {
   platform::MemoryMachine m;

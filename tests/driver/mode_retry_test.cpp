@@ -27,7 +27,7 @@ constexpr char kRetryEntry[] = "14.2, 60, 110, 1";
 TEST(ModeRetry, NoticeOnRowThreeAndTheTitleLineKeepsThreeModes) {
   ScriptedRun run;
   run.ScriptWholeRun("2", {"0.005", "13", "10"}, kRetryEntry);
-  ASSERT_EQ(RunProgram(run.memory.machine), 0);
+  ASSERT_EQ(run.Run(), 0);
   const auto& shots = run.memory.console.snapshots();
   const std::string& sweep = shots[shots.size() - 2];  // while the graph is shown
   EXPECT_EQ(SnapshotRow(sweep, 3), RowText("Number of Modes Increased ..."));

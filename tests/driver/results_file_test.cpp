@@ -29,8 +29,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 TEST(ResultsFile, ReplacesAnEarlierFileWhole) {
   ScriptedRun run;
-  WriteFile("KERVANO.DAT", std::string(10000, 'x'));
-  auto file = OpenResultsFile(SweepKind::ImpedanceVsLength, Fixed(), 3);
+  WriteFile(run.ResultsPath(), std::string(10000, 'x'));
+  auto file = OpenResultsFile(SweepKind::ImpedanceVsLength, Fixed(), 3, run.ResultsPath());
   WriteResultsRow(*file, SweepKind::ImpedanceVsLength, {{9, 73.12345L, -0.25L}, 3});
   CloseResultsFile(*file);
   std::vector<std::string> lines = testing::CrLfLines(run.ResultsFile());
@@ -42,7 +42,8 @@ TEST(ResultsFile, ReplacesAnEarlierFileWhole) {
 TEST(ResultsFile, FileThatCannotBeCreatedIsAnErrorNamingIt) {
   ScriptedRun run;
   try {
-    OpenResultsFile(SweepKind::ImpedanceVsLength, Fixed(), 3, "no-such-dir/KERVANO.DAT");
+    OpenResultsFile(SweepKind::ImpedanceVsLength, Fixed(), 3,
+                    run.directory() / "no-such-dir" / "KERVANO.DAT");
     FAIL() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_NE(std::string(error.what()).find("KERVANO.DAT"), std::string::npos) << error.what();
@@ -61,10 +62,10 @@ class DiesAtPoint : public SweepScreen {
 
 TEST(ResultsFile, RunThatDiesMidwayKeepsTheEarlierFile) {
   ScriptedRun run;
-  WriteFile("KERVANO.DAT", "earlier\r\n");
+  WriteFile(run.ResultsPath(), "earlier\r\n");
   RunParameters p = Fixed();
   {
-    DiesAtPoint screen(run.memory.machine);
+    DiesAtPoint screen(run.memory.machine, run.ResultsPath());
     EXPECT_THROW(ComputeSweep(testing::ShippedRule(), SweepKind::ImpedanceVsLength, p, screen),
                  RunTimeError);
   }  // as the error leaves RunSweep, the screen and its open file go

@@ -5,18 +5,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/results_file.h"
+#include "driver/sweep.h"
 #include "support/paths.h"
 
 namespace dipole::driver::testing {
 
-ScriptedRun::ScriptedRun()
-    : directory_(dipole::testing::FreshTempDir()), previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(directory_);
+ScriptedRun::ScriptedRun() : directory_(dipole::testing::FreshTempDir()) {
   memory.machine.dataDirectories = {dipole::testing::DataDir()};
 }
 
-ScriptedRun::~ScriptedRun() {
-  std::filesystem::current_path(previous_);
+int ScriptedRun::Run() {
+  return RunProgram(memory.machine, directory_);
+}
+
+std::filesystem::path ScriptedRun::ResultsPath() const {
+  return directory_ / kResultsFileName;
 }
 
 void ScriptedRun::ScriptWholeRun(const std::string& menu, const std::vector<std::string>& ground,
@@ -30,7 +34,7 @@ void ScriptedRun::ScriptWholeRun(const std::string& menu, const std::vector<std:
 }
 
 std::string ScriptedRun::ResultsFile() const {
-  std::ifstream in(directory_ / "KERVANO.DAT", std::ios::binary);
+  std::ifstream in(ResultsPath(), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

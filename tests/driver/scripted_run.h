@@ -1,5 +1,5 @@
-// A dialogue run on the in-memory machine, in a fresh directory of its own (the results file
-// is written in the current directory), with the shipped data files.
+// A dialogue run on the in-memory machine with the shipped data files, its results file in a
+// fresh directory of its own.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,6 @@ namespace dipole::driver::testing {
 class ScriptedRun {
  public:
   ScriptedRun();
-  ~ScriptedRun();
   ScriptedRun(const ScriptedRun&) = delete;
   ScriptedRun& operator=(const ScriptedRun&) = delete;
 
@@ -24,7 +23,10 @@ class ScriptedRun {
   void ScriptWholeRun(const std::string& menu, const std::vector<std::string>& ground,
                       const std::string& entry);
 
-  // The results file as bytes.
+  // RunProgram with the results file in directory().
+  int Run();
+  // The results file: its path and its bytes.
+  std::filesystem::path ResultsPath() const;
   std::string ResultsFile() const;
   const std::filesystem::path& directory() const { return directory_; }
 
@@ -32,7 +34,6 @@ class ScriptedRun {
 
  private:
   std::filesystem::path directory_;
-  std::filesystem::path previous_;
 };
 
 // The 20 m band dipole the tests share: 14.2 MHz, radius 1 cm, 10 m over 0.005 S/m and 13,

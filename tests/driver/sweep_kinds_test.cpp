@@ -37,8 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{1e30L, std::nullopt},
                       MenuCase{std::numeric_limits<Real>::infinity(), std::nullopt},
                       MenuCase{std::numeric_limits<Real>::quiet_NaN(), std::nullopt}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.first));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.first));
     });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -83,7 +84,7 @@ struct RecordedSweep {
                                             {dipole::testing::DataDir()}} {}
 
   std::map<int, std::map<int, std::string>> Sweep(SweepKind kind) {
-    SweepScreen screen(machine);
+    SweepScreen screen(machine, run.ResultsPath());
     ScreenRecorder rec(screen, run.memory.console);
     RunParameters p = LengthSweep();
     ComputeSweep(testing::ShippedRule(), kind, p, rec);
@@ -124,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         EstimateCase{0, 1, " 1.67", " .85", " .02"}, EstimateCase{500, 500, " 0", " 0", " 0"},
         // The first point spans midnight: the estimate is negative and shown with its sign.
         EstimateCase{86399.5L, 30.5L, "-143948.33", "-73413.65", "-1439.48"}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index,
-                                       dipole::testing::NumberName(info.param.start) + " to " +
-                                           dipole::testing::NumberName(info.param.afterFirst));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.start) + " to " +
+                                           dipole::testing::NumberName(testCase.param.afterFirst));
     });
 
 TEST(SweepProgress, CompleteLineCountsThePointsDoneUpTo100) {
@@ -153,14 +154,14 @@ TEST(SweepProgress, FreeMemoryLineShowsTheMeterAfterEachPoint) {
 
 TEST(SweepProgress, ModeLimitIsNoticedOnRowThreeAndTheRowStillWritten) {
   ScriptedRun run;
-  SweepScreen screen(run.memory.machine);
+  SweepScreen screen(run.memory.machine, run.ResultsPath());
   RunParameters p = LengthSweep();
   screen.SweepStarting(SweepKind::ImpedanceVsLength, p, 3);
   SweepPointReport report;
   report.result.retryLimitReached = true;
   report.result.input = {0.01L, -12.5L};
   report.row = {{9, 0.01L, -12.5L}, 3};
-  for (int16_t i : {1, 2}) {
+  for (int16_t i : std::initializer_list<int16_t>{1, 2}) {
     screen.PointStarting(i);
     report.index = i;
     screen.PointFinished(report);

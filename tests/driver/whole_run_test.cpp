@@ -68,7 +68,7 @@ TEST_P(WholeRunTest, ShowsEveryScreenAndWritesTheResultsFile) {
   const RunCase& c = GetParam();
   ScriptedRun run;
   run.ScriptWholeRun(c.menu, c.ground, c.entry);
-  ASSERT_EQ(RunProgram(run.memory.machine), 0);
+  ASSERT_EQ(run.Run(), 0);
 
   // Every scripted event was used, and the key that ended the end screen is left waiting.
   EXPECT_TRUE(run.memory.input.Exhausted());
@@ -168,13 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "Complete:   100 %              Z vs Height",
                 "Approximate time remaining:  0  min",
                 "kind5.dat"}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RunCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 TEST(WholeRun, KeyPressedBeforeTheTitleDoesNotPassIt) {
   ScriptedRun run;
   run.memory.input.PressKeyNow();
   run.ScriptWholeRun("2", {"0.005", "13", "10"}, "14.2, 9, 11, 1");
-  ASSERT_EQ(RunProgram(run.memory.machine), 0);
+  ASSERT_EQ(run.Run(), 0);
   // Had the early key passed the title, the scripted title key would have met the menu.
   EXPECT_TRUE(run.memory.input.Exhausted());
   EXPECT_NE(SnapshotRow(run.memory.console.snapshots().front(), 10).find("CENTER-FED"),
@@ -184,7 +186,7 @@ TEST(WholeRun, KeyPressedBeforeTheTitleDoesNotPassIt) {
 TEST(WholeRun, KeyThatClosedTheGraphDoesNotEndTheEndScreen) {
   ScriptedRun run;
   run.ScriptWholeRun("2", {"0.005", "13", "10"}, "14.2, 9, 11, 1");
-  ASSERT_EQ(RunProgram(run.memory.machine), 0);
+  ASSERT_EQ(run.Run(), 0);
   // The last scripted key was waited for on the end screen, after the graph's key was taken.
   EXPECT_TRUE(run.memory.input.Exhausted());
   EXPECT_NE(run.memory.console.snapshots().back().find("Output Data File is KERVANO.DAT ..."),
@@ -197,7 +199,7 @@ TEST(WholeRun, PlotWarningEndsTheProgramWithoutTheEndScreen) {
   run.memory.input.Line("2");
   for (const char* line : {"0.005", "13", "10", "14.2, 10, 10, 1"}) run.memory.input.Line(line);
   run.memory.input.Key();  // the warning's key
-  EXPECT_EQ(RunProgram(run.memory.machine), 3);
+  EXPECT_EQ(run.Run(), 3);
   EXPECT_TRUE(run.memory.input.Exhausted());
   const std::string& last = run.memory.console.snapshots().back();
   EXPECT_NE(last.find("WARNING!  Error in X data."), std::string::npos);

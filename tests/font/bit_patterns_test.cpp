@@ -61,7 +61,7 @@ TEST(BitPatterns, RandomPatternsGiveATextOrError6AndNeverFail) {
   for (int i = 0; i < 20000; ++i) {
     Real value = FromBits(static_cast<uint16_t>(random()), random());
     int digits = 1 + static_cast<int>(random() % 18);
-    ExtendedParts parts;
+    ExtendedFields parts;
     bool finite = DecodeFinite(value, parts);
     try {
       std::string text = NumberText(value, digits);
@@ -101,7 +101,7 @@ TEST(BitPatterns, EighteenDigitsAgreeWithTheLibraryOverTheWholeRange) {
     uint64_t mantissa = random();
     if (field != 0) mantissa |= kIntegerBit;
     if (mantissa == 0) continue;
-    ExtendedParts parts;
+    ExtendedFields parts;
     ASSERT_TRUE(DecodeFinite(FromBits(field, mantissa), parts));
     ExpectSameAsLibrary(parts.mantissa, parts.exponent, FromBits(field, mantissa));
   }

@@ -89,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {'H', 136},
                   {'I', 144},
                   {'J', 152}}}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(
-          info.index, info.param.text + " size " + dipole::testing::NumberName(info.param.size) +
-                          " w" + std::to_string(info.param.width));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       testCase.param.text + " size " +
+                                           dipole::testing::NumberName(testCase.param.size) + " w" +
+                                           std::to_string(testCase.param.width));
     });
 
 struct NumberCase {
@@ -126,9 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{1.0L / 3, 0, " 0"}, NumberCase{12.5L, 18, " 12.5"},
                       // An exponent form with a point is drawn whole, exponent included.
                       NumberCase{1.5e20L, 0, " 1.5E 20"}, NumberCase{-1.25e17L, 1, "-1.25E 17"}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
-                                                       " d" + std::to_string(info.param.decimals));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.value) + " d" +
+                                           std::to_string(testCase.param.decimals));
     });
 
 // Cells at 200 + 8 (j - 1) * 1.2: 200, 209.6, 219.2 -> 200, 210, 219.

@@ -136,10 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {".........", "...####..", "..??..??.", "..#....#.", "..#....#.", "..#......",
                  "..#......", ".####....", "..#......", "..#......", "..#......", "..#......",
                  "........."}}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index,
-                                       std::string(1, info.param.character) + " size " +
-                                           dipole::testing::NumberName(info.param.size));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       std::string(1, testCase.param.character) + " size " +
+                                           dipole::testing::NumberName(testCase.param.size));
     });
 
 TEST(GlyphPixels, ZeroAndCapitalOLightTheSameOctagon) {

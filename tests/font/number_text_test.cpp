@@ -56,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{LDBL_MIN, 16, " 3.362103143112094E-4932"},
         TextCase{LDBL_TRUE_MIN, 16, " 3.645199531882475E-4951"},
         TextCase{LDBL_TRUE_MIN, 1, " 4E-4951"}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
-                                                       " " + std::to_string(info.param.digits) +
-                                                       " digits");
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.value) + " " +
+                                           std::to_string(testCase.param.digits) + " digits");
     });
 
 // Integers below 2^64 are exact, so these put a tie (or its absence) at the 19th digit.
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{1499999999999999999.0L, 1, " 2E+18"},
                       TextCase{1499999999999999999.0L, 2, " 1.5E+18"},
                       TextCase{1499999999999999994.0L, 1, " 1E+18"}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
-                                                       " " + std::to_string(info.param.digits) +
-                                                       " digits");
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.value) + " " +
+                                           std::to_string(testCase.param.digits) + " digits");
     });
 
 TEST(NumberText, CountOfDigitsOutsideOneToEighteenIsError5) {
@@ -139,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{1e20L, 0, 1e20L},
                       // The scaled value would overflow; the value is whole already.
                       RoundCase{LDBL_MAX, 18, LDBL_MAX}, RoundCase{-LDBL_MAX, 1, -LDBL_MAX}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(info.index, dipole::testing::NumberName(info.param.value) +
-                                                       " d" + std::to_string(info.param.decimals));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index,
+                                       dipole::testing::NumberName(testCase.param.value) + " d" +
+                                           std::to_string(testCase.param.decimals));
     });
 
 TEST(RoundTo, DecimalsOutsideZeroToEighteenIsError5) {

@@ -57,7 +57,7 @@ const Real kEnds[] = {
 TEST(RangeEnds, EighteenDigitsAgreeWithTheLibraryForEveryBoundWidth) {
   ASSERT_EQ(std::fegetround(), FE_TONEAREST);
   for (Real value : kEnds) {
-    ExtendedParts parts;
+    ExtendedFields parts;
     ASSERT_TRUE(DecodeFinite(value, parts));
     const Printed expected = Library(value);
     for (int boundLimbs = 1; boundLimbs <= 12; ++boundLimbs) {

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
-namespace dipole::ground {
+namespace ground {
 namespace {
 
 struct Expected {
@@ -38,6 +39,9 @@ TEST(GroundPresetsTest, EachPresetHasItsPublishedValues) {
   const auto perfect = FindGroundPreset("perfect");
   ASSERT_TRUE(perfect);
   EXPECT_TRUE(perfect->perfect);
+  EXPECT_TRUE(std::isinf(HalfSpaceOf(*perfect).conductivity));
+  EXPECT_EQ(HalfSpaceOf(*FindGroundPreset("average")).conductivity, 0.005);
+  EXPECT_EQ(HalfSpaceOf(*FindGroundPreset("average")).relativePermittivity, 13);
   checked.insert("perfect");
   // Every preset listed is one checked here, so a new one comes with its values.
   for (const GroundPreset& preset : GroundPresets()) {
@@ -73,4 +77,4 @@ TEST(GroundPresetsTest, ListingNamesEveryPresetItsValuesAndTheSources) {
 }
 
 }  // namespace
-}  // namespace dipole::ground
+}  // namespace ground

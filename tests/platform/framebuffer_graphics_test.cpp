@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ TEST(FramebufferGraphics, EachModeGetsItsNativeSize) {
 }
 
 TEST(FramebufferGraphics, AnUnknownModeIsIllegalAndChangesNothing) {
-  for (int16_t mode : {4, 5, 6, 13, 14, 100, 32767, -1, -9, -32768}) {
+  for (int16_t mode : std::initializer_list<int16_t>{4, 5, 6, 13, 14, 100, 32767, -1, -9, -32768}) {
     ExpectIllegalFunctionCall([&] { NativeSize(mode); });
     FramebufferGraphics graphics;
     graphics.SetScreenMode(9);

@@ -42,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"\xe2\x82\xac", {kKeyCharacter}},    // €
                       DecodeCase{"\x80q", {kKeyCharacter, 'q'}},      // a stray byte
                       DecodeCase{std::string("\0\x7f", 2), {0, 0x7f}}),
-    [](const auto& info) { return dipole::testing::CaseName(info.index, info.param.bytes); });
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index, testCase.param.bytes);
+    });
 
 TEST(KeyDecoderTest, AnUnfinishedSequenceWaitsThenCountsOnceOnFlush) {
   struct Case {

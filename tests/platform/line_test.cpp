@@ -89,7 +89,7 @@ const SegmentCase kSegmentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Segments, SegmentPicture, ::testing::ValuesIn(kSegmentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Bresenham's pixel at major step i lies within half a pixel of the true line, and on an
 // exact half it keeps the minor coordinate nearer the start: offset ceil(i*dm/dM - 1/2).
@@ -225,7 +225,7 @@ const ClipCase kClipCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Clipping, ClippedSegment, ::testing::ValuesIn(kClipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DrawSegment, ACoordinateOutsideTheSixteenBitRangeIsOverflowAndDrawsNothing) {
   const Real big = 40000;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ FramebufferGraphics Picture(int16_t mode) {
 }
 
 TEST(WritePng, DecodesToTheFramebufferPixelForPixel) {
-  for (int16_t mode : {1, 3, 9, 12}) {
+  for (int16_t mode : std::initializer_list<int16_t>{1, 3, 9, 12}) {
     FramebufferGraphics graphics = Picture(mode);
     const Framebuffer& frame = graphics.Pixels();
     fs::path path = testing::FreshTempDir() / "graph.png";

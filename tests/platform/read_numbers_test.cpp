@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"nan", {0, 0, 0}}, ReadingCase{"inf", {0, 0, 0}},
                       ReadingCase{"0x10", {0, 0, 0}},  // "0" is the number, 'x' stops the reading
                       ReadingCase{k300Digits + ",2", {1e299L, 2, 0}}),
-    [](const auto& info) { return dipole::testing::CaseName(info.index, info.param.line); });
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index, testCase.param.line);
+    });
 
 TEST(ReadingRuleTest, OverflowReadsAsAnInfinityOfItsSign) {
   auto values = ParseNumbers("1e5000,-1e5000,1e-5000", 3);

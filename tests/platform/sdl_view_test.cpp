@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ int Mismatches(const Shot& shot, const Framebuffer& frame) {
 
 TEST_F(SdlViewTest, ShowsTheFramebufferWhiteOnBlackAsAFourByThreePicture) {
   EXPECT_FALSE(view_->UsesTerminal());
-  for (int16_t mode : {9, 12, 2, 3}) {
+  for (int16_t mode : std::initializer_list<int16_t>{9, 12, 2, 3}) {
     FramebufferGraphics graphics = Picture(mode);
     const Framebuffer& frame = graphics.Pixels();
     std::optional<Shot> shot =

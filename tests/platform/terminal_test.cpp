@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"Return", 0, "k", AfterKey::kReturn, 0, 0},
                       ExitCase{"Exit", 0, "k", AfterKey::kExit, 0, 7},
                       ExitCase{"Abort", 0, "k", AfterKey::kAbort, SIGABRT, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TerminalTest, ATooSmallTerminalGetsANoticeAndTheScreenReturnsWhenEnlarged) {
   PtySession session(TitleThenKey, 20, 60);

@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadItem{std::string(300, '1'), RunTimeError::kTypeMismatch, "longer"},
                       BadItem{std::string(100000, 'x'), RunTimeError::kTypeMismatch, "longer"},
                       BadItem{"1e5000", RunTimeError::kOverflow, "1e5000"}),
-    [](const auto& info) { return dipole::testing::CaseName(info.index, info.param.bytes); });
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index, testCase.param.bytes);
+    });
 
 TEST(TextInputFileTest, ItemNumbersCountOnAcrossItems) {
   auto path = WriteFixture("1,2,x");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -126,7 +127,7 @@ TEST(BrailleView, FitsAFourByThreePictureIntoTheTerminal) {
 
 TEST(BrailleView, ThePictureIsFourByThreeInEveryModeAndItsOutlineIsWhole) {
   const FitCase terminals[] = {{24, 80, 64, 24}, {10, 40, 27, 10}};
-  for (int16_t mode : {1, 2, 3, 9, 12}) {
+  for (int16_t mode : std::initializer_list<int16_t>{1, 2, 3, 9, 12}) {
     FramebufferGraphics graphics;
     graphics.SetScreenMode(mode);
     const Framebuffer& frame = graphics.Pixels();

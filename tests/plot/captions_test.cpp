@@ -45,11 +45,11 @@ INSTANTIATE_TEST_SUITE_P(WorkedSizes, CaptionBaselines,
                                            BaselineCase{2, 640, 200, 8, 18, 29, 182, 192},
                                            BaselineCase{12, 640, 480, 18, 44, 70, 438, 461},
                                            BaselineCase{3, 720, 348, 13, 32, 51, 318, 334}),
-                         [](const auto& info) {
+                         [](const auto& testCase) {
                            return dipole::testing::CaseName(
-                               info.index, "Mode" + std::to_string(info.param.mode) + " " +
-                                               std::to_string(info.param.width) + "x" +
-                                               std::to_string(info.param.height));
+                               testCase.index, "Mode" + std::to_string(testCase.param.mode) + " " +
+                                                   std::to_string(testCase.param.width) + "x" +
+                                                   std::to_string(testCase.param.height));
                          });
 
 TEST(CaptionLines, TextsAndSizesInDrawingOrder) {

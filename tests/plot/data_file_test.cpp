@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RunTimeError::kIllegalFunctionCall, "4 curves"},
         BadFileCase{"NoCurves", DataFileText({"1"}, ".6,.8,9,4,1,1,4,2,0,1.25,1.2,1.2,1.2,ON"),
                     RunTimeError::kIllegalFunctionCall, "0 curves"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ScanDataFile, MissingFileIsFileNotFoundNamingIt) {
   auto path = dipole::testing::FreshTempDir() / "KERVANO.DAT";

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{
                           "RestIgnored", "10\r\n640\r\n350\r\nnot read, 7\r\n", {10, 640, 350}},
                       ConfigCase{"HalvesToEven", "11.5, 640.5, 479.5", {12, 640, 480}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ReadDisplayConfig, ShippedFileSelectsMode12At640By480) {
   DisplayConfig config = ReadDisplayConfig(dipole::testing::DataDir() / "HDWRE.CFG");
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfigCase{"Empty", "", RunTimeError::kInputPastEnd},
         BadConfigCase{"NotANumber", "twelve\r\n640\r\n480\r\n", RunTimeError::kTypeMismatch},
         BadConfigCase{"WidthBeyond16Bits", "12\r\n40000\r\n480\r\n", RunTimeError::kOverflow}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace dipole::plot

@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{640, 480, {64, 96, 574, 386, 510, 290, 51, 58}},
                       FrameCase{720, 348, {72, 70, 652, 280, 580, 210, 58, 42}},
                       FrameCase{320, 200, {32, 40, 292, 160, 260, 120, 26, 24}}),
-    [](const auto& info) {
-      return dipole::testing::CaseName(
-          info.index, std::to_string(info.param.width) + "x" + std::to_string(info.param.height));
+    [](const auto& testCase) {
+      return dipole::testing::CaseName(testCase.index, std::to_string(testCase.param.width) + "x" +
+                                                           std::to_string(testCase.param.height));
     });
 
 TEST(ComputeFrame, RoundsExactHalvesToEven) {

@@ -47,7 +47,7 @@ TEST_P(FoundByFuzzing, DrawsOnTheConfiguredScreenWithinTheFuzzersTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FoundByFuzzing, ::testing::ValuesIn(kFoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace dipole::plot

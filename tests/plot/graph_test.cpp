@@ -66,7 +66,7 @@ TEST_P(PlotWarning, GivesTheWarningAndDrawsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlotWarning, ::testing::ValuesIn(kWarningCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The calls that draw curve `values` over `abscissae` on the 640 x 350 frame, with the
 // scale given by the extremes.
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AcceptedAbscissae,
                          ::testing::Values(AcceptedCase{"FirstSmallestLastLargest", {1, 3, 2, 4}},
                                            AcceptedCase{"RepeatedValue", {1, 2, 2, 3}},
                                            AcceptedCase{"TwoRows", {1, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PlotGraph, DrawsFrameThenGridThenZeroLineThenCurves) {
   RecordingMachine m;

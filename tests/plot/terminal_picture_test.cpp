@@ -6,10 +6,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/memory_machine.h"
+#include "platform/png_writer.h"
 #include "platform/views/braille_view.h"
 #include "platform/views/chafa_view.h"
 #include "plot/graph.h"
@@ -138,13 +142,13 @@ TEST(SymbolPicture, TextsThatWouldMeetMoveToTheNearestFreeRowOrAreLeftOut) {
   const GridSize picture{640, 480}, cells{80, 25};
   // Row of the middle: (top + 4) * 25 / 480; column left / 8.
   const std::vector<TextNote> notes = {
-      note(80, 100, "first"),     // row 5, columns 10..14
-      note(96, 100, "over"),      // meets "first": row 6
+      note(80, 100, "first"),     // row 5 (middle 104: 5.42 rows down), columns 10..14
+      note(96, 100, "over"),      // meets "first"; in the top half of its row: up to row 4
       note(120, 100, "  apart"),  // column 17 after its two blanks; row 5 is free there
-      note(80, 100, "third"),     // rows 5 and 6 taken: row 4
-      note(80, 100, "4th"),
-      note(80, 100, "5th"),                     // rows 7, then 3
-      note(80, 100, "6th"),                     // no row within two left
+      note(96, 110, "below"),     // middle 114, 5.94 rows: the bottom half, so down to 6
+      note(80, 100, "third"),     // rows 5, 4 and 6 taken: two up, row 3
+      note(80, 100, "4th"),       // and then two down, row 7
+      note(80, 100, "5th"),       // no row within two left
       note(600, 470, "cut at the right edge"),  // moved left to fit; the last row
       note(0, 0, "   "),                        // nothing to write
   };
@@ -158,11 +162,11 @@ TEST(SymbolPicture, TextsThatWouldMeetMoveToTheNearestFreeRowOrAreLeftOut) {
     EXPECT_EQ(placed[i].text, text);
   };
   expect(0, 0, 5, 10, "first");
-  expect(1, 1, 6, 12, "over");
+  expect(1, 1, 4, 12, "over");
   expect(2, 2, 5, 17, "apart");
-  expect(3, 3, 4, 10, "third");
-  expect(4, 4, 7, 10, "4th");
-  expect(5, 5, 3, 10, "5th");
+  expect(3, 3, 6, 12, "below");
+  expect(4, 4, 3, 10, "third");
+  expect(5, 5, 7, 10, "4th");
   expect(6, 7, 24, 59, "cut at the right edge");
 }
 
@@ -254,6 +258,55 @@ TEST(PixelPicture, KittyIsAnImageIntoA4By3BlockOfCells) {
   // 10 x 20 pixel cells: 25 rows of 20 pixels hold 500 lines, 4:3 of that is 667 pixels
   // or 67 columns of 10.
   EXPECT_NE(bytes.find("c=67,r=25"), std::string::npos) << bytes.substr(0, 80);
+}
+
+std::string PngOf(const Framebuffer& frame) {
+  const auto path = dipole::testing::FreshTempDir() / "graph.png";
+  WritePng(frame, path);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(PngPicture, APngShowsAsTheSamePixelsAsItsFramebuffer) {
+  const Framebuffer graph = FrequencySweepGraph();
+  const std::string png = PngOf(graph);
+  for (TerminalPicture mode : {TerminalPicture::kSixel, TerminalPicture::kKitty}) {
+    EXPECT_EQ(RenderPng(png, mode, 25, 80, {800, 500}),
+              RenderPixels(graph, mode, 25, 80, {800, 500}));
+  }
+  EXPECT_THROW(RenderPng("not a picture", TerminalPicture::kSixel, 25, 80, {}),
+               std::invalid_argument);
+}
+
+// The visible characters of each line of a symbol screen (escape sequences dropped).
+std::vector<int> LineWidths(const std::string& bytes) {
+  std::vector<int> widths(1, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0x1b) {
+      ++i;  // CSI: to the final byte
+      while (i + 1 < bytes.size() && !(bytes[i + 1] >= 0x40 && bytes[i + 1] <= 0x7e)) ++i;
+      ++i;
+    } else if (c == '\n') {
+      widths.push_back(0);
+    } else if (c != '\r' && (c & 0xC0) != 0x80) {
+      ++widths.back();
+    }
+  }
+  while (!widths.empty() && widths.back() == 0) widths.pop_back();
+  return widths;
+}
+
+TEST(PngPicture, InSymbolsAPictureKeepsItsShapeInsideTheTerminal) {
+  const std::string png = PngOf(FrequencySweepGraph());
+  // 4:3 in cells twice as tall as wide: 67 columns by 25 rows of an 80x25 terminal, and
+  // 80 by 30 of an 80x50 one.
+  EXPECT_EQ(LineWidths(RenderPng(png, TerminalPicture::kSymbols, 25, 80, {})),
+            std::vector<int>(25, 67));
+  EXPECT_EQ(LineWidths(RenderPng(png, TerminalPicture::kSymbols, 50, 80, {})),
+            std::vector<int>(30, 80));
 }
 
 }  // namespace

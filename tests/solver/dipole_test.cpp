@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ TEST(SolveDipole, HalfWaveDipoleInFreeSpaceIsAboutSeventyThreePlusJFortyTwoOhms)
   EXPECT_NEAR(one.reactance, 42.54L, 0.05L);
   // More modes let the current depart from a sine; on a wire of radius 0.001 wavelength
   // the result stays near the textbook value (nec2c with 41 segments: 85.7 + j48.7).
-  for (int16_t modes : {3, 5}) {
+  for (int16_t modes : std::initializer_list<int16_t>{3, 5}) {
     FreeSpaceSolution s = bench.Solve(modes, 1e-3L, 0.5L);
     EXPECT_NEAR(s.resistance, 80, 8) << modes;
     EXPECT_NEAR(s.reactance, 44, 6) << modes;

@@ -6,11 +6,12 @@
 namespace dipole::testing {
 
 std::filesystem::path SourceDir();
-std::filesystem::path DataDir();      // the shipped data/ folder
-std::filesystem::path FixtureDir();   // tests/fixtures
-std::filesystem::path Executable();   // the built dipole
-std::filesystem::path GaussTool();    // the built rule generator
-// A fresh empty directory under the build tree, removed at the end of the test program.
+std::filesystem::path DataDir();     // the shipped data/ folder
+std::filesystem::path FixtureDir();  // tests/fixtures
+std::filesystem::path Executable();  // the built dipole
+std::filesystem::path GaussTool();   // the built rule generator
+// A fresh empty directory under the build tree (build/test-tmp/<pid>/<n>); all of them are
+// removed when the test program ends normally.
 std::filesystem::path FreshTempDir();
 
 }  // namespace dipole::testing
