@@ -20,9 +20,10 @@ std::string Field(Real value) {
 
 }  // namespace
 
-std::string CsvHeader(driver::SweepKind kind, Real z0) {
+std::string CsvHeader(driver::SweepKind kind, Real z0, const char* countCaption) {
   return std::string(driver::DescriptorOf(kind).csvCaption) +
-         ",R (ohm),X (ohm),|Z| (ohm),G (mS),B (mS),modes,SWR (" + Field(z0) + " ohm)";
+         ",R (ohm),X (ohm),|Z| (ohm),G (mS),B (mS)," + countCaption + ",SWR (" + Field(z0) +
+         " ohm)";
 }
 
 std::string CsvRow(const driver::SweepPointReport& report, Real z0) {

@@ -14,12 +14,12 @@
 namespace dipole::app {
 
 // "length (m),R (ohm),X (ohm),|Z| (ohm),G (mS),B (mS),modes,SWR (50 ohm)", the first field
-// naming the kind's swept quantity.
-std::string CsvHeader(driver::SweepKind kind, Real z0);
+// naming the kind's swept quantity; the accurate engine's table has "segments" for "modes".
+std::string CsvHeader(driver::SweepKind kind, Real z0, const char* countCaption = "modes");
 
 // The point's swept value, its input impedance over ground, |Z|, the admittance in mS, the
-// mode count in force and the SWR against z0. An SWR without a finite value is an empty
-// field, which spreadsheets leave blank and charts skip.
+// mode count in force (the segment count for the accurate engine) and the SWR against z0. An SWR
+// without a finite value is an empty field, which spreadsheets leave blank and charts skip.
 std::string CsvRow(const driver::SweepPointReport& report, Real z0);
 
 }  // namespace dipole::app

@@ -1,25 +1,35 @@
 #include "app/sweep_command.h"
 
+#include <algorithm>
 #include <iostream>
+#include <optional>
 
+#include "analysis/model_point.h"
+#include "app/accurate_sweep.h"
 #include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/output_checks.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
+#include "app/warnings.h"
 #include "driver/exit_codes.h"
+#include "driver/sweep_kinds.h"
 #include "driver/sweep_runner.h"
 #include "platform/data_files.h"
 #include "plot/display_check.h"
 #include "plot/display_config.h"
 #include "plot/graph.h"
 #include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
 
 const char kSweepUsage[] =
     "usage: dipole sweep --kind K --ground SIGMA,EPS_R [--height H] --entry V1,V2,V3,V4[,V5]\n"
     "                    [--data PATH] [--graph PNG] [--csv PATH] [--z0 OHMS] [--config PATH]\n"
+    "                    [--model accurate|classic] [--segments N]\n"
+    "                    [--wire perfect|copper|aluminium|SIGMA] [--ground-model "
+    "sommerfeld|reflection]\n"
     "Runs one sweep of kind K as the menu numbers them (1 admittance vs length, 2 impedance\n"
     "vs length, 3 vs radius, 4 vs frequency, 5 vs height), with the ground's conductivity\n"
     "(S/m) and dielectric constant, the height in m (kinds 1 to 4), and the entry line's\n"
@@ -30,17 +40,27 @@ const char kSweepUsage[] =
     "  5     frequency (MHz), length (m), start height, stop height (m), radius (cm)\n"
     "Writes the results file (default KERVANO.DAT); --graph draws its graph into a PNG\n"
     "(with HDWRE.CFG or --config), --csv writes a table with the SWR against --z0 (50 ohm).\n"
+    "--model accurate (the default) solves every point with the converged moment method at\n"
+    "one segment count (--segments, or the engine's converged count at the longest length,\n"
+    "highest frequency, lowest height or thinnest radius, said on the standard error); the\n"
+    "file's title names the count (\"96 SEGMENTS\") and the table's column is \"segments\".\n"
+    "--model classic is the dialogue's three-mode model: the file is byte for byte the\n"
+    "dialogue's.\n"
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
     "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
 int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const SweepRequest request = ParseSweepRequest(args);
   const platform::DataDirectories& directories = context.dataDirectories;
+  const bool classic = request.choice.model == analysis::Model::kClassic;
   // The files the run will read, found now so that a missing one stops it before any output,
   // and no output may land on one of them or on another output.
-  std::vector<platform::NamedPath> inputs = {
-      {"the rule file",
-       platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))}};
+  std::vector<platform::NamedPath> inputs;
+  if (classic) {
+    inputs.push_back(
+        {"the rule file",
+         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+  }
   std::vector<platform::NamedPath> written = {{"--data", request.dataFile}};
   std::filesystem::path config;
   if (request.graphFile) {
@@ -51,7 +71,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   }
   if (request.csvFile) written.push_back({"--csv", *request.csvFile});
   CheckOutputsBeforeTheRun(written, inputs);
-  const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
+  std::optional<solver::GaussRule> rule;
+  if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
     if (const auto fault = plot::DisplayConfigFault(plot::ReadDisplayConfig(config), config)) {
       std::cerr << "dipole sweep: " << *fault << "\n";
@@ -61,7 +82,18 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
 
   driver::RunParameters parameters = request.parameters;
   SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);
-  driver::ComputeSweep(rule, request.kind, parameters, outputs);
+  Warnings warnings;
+  if (classic) {
+    // The dialogue's sweep, its standard error included: no warnings of its own.
+    driver::ComputeSweep(*rule, request.kind, parameters, outputs);
+  } else {
+    analysis::ModelSolver solver(request.choice, nullptr);
+    const SweepSegments segments = ChooseSweepSegments(solver, request.kind, parameters);
+    outputs.SolvedBy(driver::SegmentsTitleEnd(segments.segments));
+    ComputeAccurateSweep(solver, request.kind, parameters, segments.segments, outputs, warnings);
+    if (!segments.note.empty()) std::cerr << "dipole sweep: " << segments.note << "\n";
+  }
+  warnings.Print(std::cerr, "sweep");
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }

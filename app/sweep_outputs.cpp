@@ -15,14 +15,15 @@ SweepOutputs::SweepOutputs(std::filesystem::path dataFile,
 void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParameters& parameters,
                                  int16_t modeCount) {
   kind_ = kind;
-  data_ = driver::OpenResultsFile(kind, parameters, modeCount, dataPath_);
+  const std::string solvedBy = solvedBy_ ? *solvedBy_ : driver::ModesTitleEnd(modeCount);
+  data_ = driver::OpenResultsFileSolvedBy(kind, parameters, solvedBy, dataPath_);
   // The same lines the writer wrote, each with its CR LF.
-  for (const std::string& line : driver::ResultsHeaderLines(kind, parameters, modeCount)) {
+  for (const std::string& line : driver::ResultsHeaderLinesSolvedBy(kind, parameters, solvedBy)) {
     resultsBytes_ += line + "\r\n";
   }
   if (csvPath_) {
     csv_ = std::make_unique<platform::TextOutputFile>(*csvPath_);
-    csv_->WriteLine(CsvHeader(kind, z0_));
+    csv_->WriteLine(solvedBy_ ? CsvHeader(kind, z0_, "segments") : CsvHeader(kind, z0_));
   }
   progress_.Show(0);
 }
@@ -44,6 +45,10 @@ void SweepOutputs::SweepFinished() {
   if (csv_ && csv_->WrittenInPlace()) csv_->Close();
   driver::CloseResultsFile(*data_);
   if (csv_) csv_->Close();
+}
+
+void SweepOutputs::SolvedBy(std::string solvedBy) {
+  solvedBy_ = std::move(solvedBy);
 }
 
 std::string SweepOutputs::ModeLimitNotice() const {

@@ -27,6 +27,10 @@ class SweepOutputs : public driver::SweepObserver {
   void PointFinished(const driver::SweepPointReport& report) override;
   void SweepFinished() override;
 
+  // The accurate engine's sweep: line 2 of the results file ends in `solvedBy` (" 96
+  // SEGMENTS") and the table's count column is "segments". Before SweepStarting.
+  void SolvedBy(std::string solvedBy);
+
   // The dialogue's row-3 text when points stayed at the mode bound; empty otherwise.
   std::string ModeLimitNotice() const;
 
@@ -37,6 +41,7 @@ class SweepOutputs : public driver::SweepObserver {
   std::filesystem::path dataPath_;
   std::optional<std::filesystem::path> csvPath_;
   Real z0_;
+  std::optional<std::string> solvedBy_;
   driver::SweepKind kind_ = driver::SweepKind::ImpedanceVsLength;
   // Both files are written to temporaries and put in place only after the last point, so
   // a failure anywhere leaves the earlier files as they were.

@@ -64,14 +64,26 @@ void RequireReadableRows(driver::SweepKind kind, const driver::RunParameters& p)
 }  // namespace
 
 SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
+  // The sweep's classic model is the dialogue's, from 3 modes: it takes no --modes.
+  OptionNames modelOptions = kModelOptions;
+  modelOptions.erase("modes");
   Options options(
-      args, {"kind", "ground", "height", "entry", "data", "graph", "csv", "z0", "config"}, {});
+      args,
+      Join({{"kind", "ground", "height", "entry", "data", "graph", "csv", "z0", "config"},
+            modelOptions}),
+      {});
   SweepRequest request;
   request.kind = KindOf(options.Number("kind"));
   driver::RunParameters& p = request.parameters;
   p.sweepKind = request.kind;
 
+  if (options.OptionalText("ground") == std::optional<std::string>("perfect")) {
+    throw UsageError(
+        "--ground perfect is not taken by dipole sweep: its results file records "
+        "the ground's conductivity and dielectric constant");
+  }
   std::tie(p.groundConductivity, p.relativePermittivity) = ReadGround(options);
+  request.choice = ReadModelChoice(options, GroundValues{});
   const std::optional<Real> height = options.OptionalNumber("height");
   if (request.kind == driver::SweepKind::ImpedanceVsHeight) {
     if (height) throw UsageError("--height is not taken by kind 5, which sweeps the height");
@@ -101,6 +113,17 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
     throw UsageError("entry refused: " + *failed);
   }
   RequireReadableRows(request.kind, p);
+  if (request.choice.model == analysis::Model::kAccurate) {
+    // Every point must suit the engine: the swept value's two ends, with the fixed ones.
+    for (const Real end : {p.startValue, p.stopValue}) {
+      driver::RunParameters at = p;
+      at.*driver::DescriptorOf(request.kind).sweptField = end;
+      CommandValues values{at.frequencyMHz,       at.lengthMetres,         at.radiusCm, at.height,
+                           at.groundConductivity, at.relativePermittivity, true,        {},
+                           true};
+      RequireAcceptedValues(values);
+    }
+  }
   return request;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/model_point.h"
 #include "driver/run_parameters.h"
 #include "platform/real.h"
 
@@ -20,6 +21,7 @@ struct SweepRequest {
   std::optional<std::filesystem::path> csvFile;
   std::optional<std::filesystem::path> configFile;  // only with graphFile
   Real z0 = 50;                                     // ohms, for the CSV's SWR
+  analysis::ModelChoice choice;  // the classic model's modes stay the dialogue's 3
 };
 
 // Reads the arguments of "dipole sweep". Unknown options, missing or malformed values, a

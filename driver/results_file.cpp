@@ -28,16 +28,26 @@ std::string ParameterLine(SweepKind kind, const RunParameters& p) {
 
 }  // namespace
 
+std::string ModesTitleEnd(int16_t modeCount) {
+  return font::NumberText(modeCount, 7) + " MODES";
+}
+
+std::string SegmentsTitleEnd(int segments) {
+  return font::NumberText(segments, 7) + " SEGMENTS";
+}
+
 std::vector<std::string> ResultsHeaderLines(SweepKind kind, const RunParameters& parameters,
                                             int16_t modeCount) {
+  return ResultsHeaderLinesSolvedBy(kind, parameters, ModesTitleEnd(modeCount));
+}
+
+std::vector<std::string> ResultsHeaderLinesSolvedBy(SweepKind kind, const RunParameters& parameters,
+                                                    const std::string& solvedBy) {
   const SweepKindDescriptor& texts = DescriptorOf(kind);
   return {
-      std::string(texts.plotLayoutLine),
-      std::string(texts.title) + font::NumberText(modeCount, 7) + " MODES",
-      ParameterLine(kind, parameters),
-      std::string(texts.horizontalCaption),
-      std::string(texts.verticalCaption),
-      std::string(texts.columnHeader),
+      std::string(texts.plotLayoutLine),  std::string(texts.title) + solvedBy,
+      ParameterLine(kind, parameters),    std::string(texts.horizontalCaption),
+      std::string(texts.verticalCaption), std::string(texts.columnHeader),
   };
 }
 
@@ -55,8 +65,14 @@ std::unique_ptr<platform::TextOutputFile> OpenResultsFile(SweepKind kind,
                                                           const RunParameters& parameters,
                                                           int16_t modeCount,
                                                           const std::filesystem::path& path) {
+  return OpenResultsFileSolvedBy(kind, parameters, ModesTitleEnd(modeCount), path);
+}
+
+std::unique_ptr<platform::TextOutputFile> OpenResultsFileSolvedBy(
+    SweepKind kind, const RunParameters& parameters, const std::string& solvedBy,
+    const std::filesystem::path& path) {
   auto file = std::make_unique<platform::TextOutputFile>(path);
-  for (const std::string& line : ResultsHeaderLines(kind, parameters, modeCount)) {
+  for (const std::string& line : ResultsHeaderLinesSolvedBy(kind, parameters, solvedBy)) {
     file->WriteLine(line);
   }
   return file;

@@ -28,6 +28,13 @@ struct RowValues {
 std::vector<std::string> ResultsHeaderLines(SweepKind kind, const RunParameters& parameters,
                                             int16_t modeCount);
 
+// The same with line 2 ending in `solvedBy` in place of the mode count and " MODES" (the
+// accurate engine's " 96 SEGMENTS"); ModesTitleEnd gives the classic ending.
+std::vector<std::string> ResultsHeaderLinesSolvedBy(SweepKind kind, const RunParameters& parameters,
+                                                    const std::string& solvedBy);
+std::string ModesTitleEnd(int16_t modeCount);
+std::string SegmentsTitleEnd(int segments);  // the count in the same number text, " SEGMENTS"
+
 // One data row: fixed fields of 4 decimals separated by one blank.
 std::string ResultsRowText(SweepKind kind, const RowValues& row);
 
@@ -37,6 +44,10 @@ std::unique_ptr<platform::TextOutputFile> OpenResultsFile(SweepKind kind,
                                                           const RunParameters& parameters,
                                                           int16_t modeCount,
                                                           const std::filesystem::path& path);
+
+std::unique_ptr<platform::TextOutputFile> OpenResultsFileSolvedBy(
+    SweepKind kind, const RunParameters& parameters, const std::string& solvedBy,
+    const std::filesystem::path& path);
 
 void WriteResultsRow(platform::TextOutputFile& file, SweepKind kind, const RowValues& row);
 

@@ -8,9 +8,7 @@
 
 namespace dipole::driver {
 
-namespace {
-
-RowValues RowOf(RowForm form, Real swept, const solver::Complex& input) {
+RowValues RowValuesOf(RowForm form, Real swept, const solver::Complex& input) {
   RowValues row;
   row.values[0] = swept;
   if (form == RowForm::kAdmittance) {
@@ -27,8 +25,6 @@ RowValues RowOf(RowForm form, Real swept, const solver::Complex& input) {
   }
   return row;
 }
-
-}  // namespace
 
 solver::DipoleValues ValuesOf(const RunParameters& p) {
   return {p.frequencyMHz, p.lengthMetres,       p.radiusCm,
@@ -59,7 +55,7 @@ void ComputeSweep(const solver::GaussRule& rule, SweepKind kind, RunParameters& 
     report.result = solver::SolveSweepPoint(
         rule, input, modeCount, currents, [&] { observer.ModesIncreased(i, modeCount); },
         observer.SolveWatcher());
-    report.row = RowOf(descriptor.rowForm, swept, report.result.input);
+    report.row = RowValuesOf(descriptor.rowForm, swept, report.result.input);
     report.modeCount = modeCount;
     observer.PointFinished(report);
   }

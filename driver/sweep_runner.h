@@ -7,6 +7,7 @@
 
 #include "driver/results_file.h"
 #include "driver/run_parameters.h"
+#include "driver/sweep_kinds.h"
 #include "platform/real.h"
 #include "solver/dipole.h"
 #include "solver/gauss_rule.h"
@@ -43,6 +44,10 @@ class SweepObserver {
   // default, as the command-line faces want.
   virtual solver::SolveObserver* SolveWatcher() { return nullptr; }
 };
+
+// A data row of a point of a kind's row form: the swept value, then G, B (mS) or R, X
+// (and |Z|) of the input impedance.
+RowValues RowValuesOf(RowForm form, Real swept, const solver::Complex& input);
 
 // The values of the point the parameters stand at.
 solver::DipoleValues ValuesOf(const RunParameters& parameters);

@@ -166,20 +166,20 @@ bool ProcessGone(pid_t pid, std::chrono::milliseconds limit) {
 // --- the dialogue -------------------------------------------------------------------------
 
 const DialogueRun& QuickRun() {
-  static const DialogueRun run = {
-      "2",
-      {"0.01", "15", "7.5"},
-      "7.1,18,24,0.5",
-      {"--kind", "2", "--ground", "0.01,15", "--height", "7.5", "--entry", "7.1,18,24,0.5"}};
+  static const DialogueRun run = {"2",
+                                  {"0.01", "15", "7.5"},
+                                  "7.1,18,24,0.5",
+                                  {"--kind", "2", "--ground", "0.01,15", "--height", "7.5",
+                                   "--entry", "7.1,18,24,0.5", "--model", "classic"}};
   return run;
 }
 
 const DialogueRun& SlowRun() {
-  static const DialogueRun run = {
-      "2",
-      {"0.005", "13", "10"},
-      "14.2,6000,10000,1",
-      {"--kind", "2", "--ground", "0.005,13", "--height", "10", "--entry", "14.2,6000,10000,1"}};
+  static const DialogueRun run = {"2",
+                                  {"0.005", "13", "10"},
+                                  "14.2,6000,10000,1",
+                                  {"--kind", "2", "--ground", "0.005,13", "--height", "10",
+                                   "--entry", "14.2,6000,10000,1", "--model", "classic"}};
   return run;
 }
 

@@ -52,10 +52,11 @@ void ExpectInstalledTreeWorks(const fs::path& root) {
   EXPECT_EQ(ReadBytes(man), ReadBytes(dipole::testing::SourceDir() / "app" / "dipole.1"));
 
   const fs::path elsewhere = dipole::testing::FreshTempDir();
-  const auto result = RunProcess(exe,
-                                 {"sweep", "--kind", "2", "--ground", "0.01,15", "--height", "7.5",
-                                  "--entry", "7.1,18,24,0.5", "--graph", "graph.png"},
-                                 elsewhere);
+  const auto result =
+      RunProcess(exe,
+                 {"sweep", "--kind", "2", "--ground", "0.01,15", "--height", "7.5", "--entry",
+                  "7.1,18,24,0.5", "--graph", "graph.png", "--model", "classic"},
+                 elsewhere);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Listing(elsewhere), (std::vector<std::string>{"KERVANO.DAT", "graph.png"}));
   EXPECT_TRUE(ReadBytes(elsewhere / "KERVANO.DAT") ==

@@ -176,8 +176,9 @@ TEST(ModeJump, OneModeSolutionNearAFullWavelengthIsAJumpNotAnAntiResonance) {
 
 // ---- the command line -------------------------------------------------------------------
 
-const std::vector<std::string> kTwentyMetreArgs = {"--frequency", "14.2", "--radius", "1",
-                                                   "--height",    "10",   "--ground", "0.005,13"};
+const std::vector<std::string> kTwentyMetreArgs = {"--frequency", "14.2",   "--radius", "1",
+                                                   "--height",    "10",     "--ground", "0.005,13",
+                                                   "--model",     "classic"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
@@ -267,9 +268,10 @@ TEST(ResonateCommand, FoundLengthSitsInTheSignChangeOfDipoleSweep) {
   char entry[128];
   std::snprintf(entry, sizeof entry, "14.2,%.9Lf,%.9Lf,1", found - Real(0.005L),
                 found + Real(0.005L));
-  const auto run = testing::RunDipole({"sweep", "--kind", "2", "--ground", "0.005,13", "--height",
-                                       "10", "--entry", entry, "--csv", "z.csv"},
-                                      dir);
+  const auto run =
+      testing::RunDipole({"sweep", "--kind", "2", "--ground", "0.005,13", "--height", "10",
+                          "--entry", entry, "--csv", "z.csv", "--model", "classic"},
+                         dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::ifstream csv(dir / "z.csv");
   std::string line;

@@ -35,19 +35,23 @@ struct KindRun {
 
 const KindRun kKindRuns[] = {
     {"AdmittanceVsLength",
-     {"--kind", "1", "--ground", "0.005,13", "--height", "10", "--entry", "14.2,9,11,1"},
+     {"--kind", "1", "--ground", "0.005,13", "--height", "10", "--entry", "14.2,9,11,1", "--model",
+      "classic"},
      "kind1.dat"},
     {"ImpedanceVsLength",
-     {"--kind", "2", "--ground", "0.01,15", "--height", "7.5", "--entry", "7.1,18,24,0.5"},
+     {"--kind", "2", "--ground", "0.01,15", "--height", "7.5", "--entry", "7.1,18,24,0.5",
+      "--model", "classic"},
      "kind2.dat"},
     {"ImpedanceVsRadius",
-     {"--kind", "3", "--ground", "0.005,13", "--height", "10", "--entry", "14.2,10,0.1,2.1"},
+     {"--kind", "3", "--ground", "0.005,13", "--height", "10", "--entry", "14.2,10,0.1,2.1",
+      "--model", "classic"},
      "kind3.dat"},
     {"ImpedanceVsFrequency",
-     {"--kind", "4", "--ground", "0.002,5", "--height", "15", "--entry", "10,13,16,1"},
+     {"--kind", "4", "--ground", "0.002,5", "--height", "15", "--entry", "10,13,16,1", "--model",
+      "classic"},
      "kind4.dat"},
     {"ImpedanceVsHeight",
-     {"--kind", "5", "--ground", "0.005,13", "--entry", "14.2,10,0,20,1"},
+     {"--kind", "5", "--ground", "0.005,13", "--entry", "14.2,10,0,20,1", "--model", "classic"},
      "kind5.dat"},
 };
 
