@@ -8,14 +8,17 @@
 #include <sstream>
 #include <tuple>
 
+#include "analysis/model_point.h"
 #include "analysis/swr.h"
 #include "app/data_dirs.h"
 #include "app/json_writer.h"
 #include "app/number_format.h"
 #include "app/options.h"
 #include "app/value_checks.h"
+#include "app/warnings.h"
 #include "driver/exit_codes.h"
 #include "platform/rounding.h"
+#include "platform/runtime_error.h"
 #include "solver/complex.h"
 #include "solver/dipole.h"
 #include "solver/sweep_point.h"
@@ -23,12 +26,25 @@
 namespace dipole::app {
 
 const char kPointUsage[] =
-    "usage: dipole point --frequency MHZ --length M --radius CM --height M --ground SIGMA,EPS_R\n"
-    "                    [--z0 OHMS] [--modes N] [--current] [--json]\n"
-    "Solves one point as a sweep does (free space with the mode retry, the image at twice\n"
-    "the height, the impedance over ground) and prints every result with the SWR against\n"
-    "--z0 (50 ohm); --current adds the current along one half of the dipole (--json always\n"
-    "has it). --conductivity S_PER_M --permittivity EPS_R may stand for --ground.\n"
+    "usage: dipole point --frequency MHZ --length M --radius CM --height M\n"
+    "                    --ground SIGMA,EPS_R|perfect [--z0 OHMS] [--current] [--json]\n"
+    "                    [--model accurate] [--segments N] [--wire "
+    "perfect|copper|aluminium|SIGMA]\n"
+    "                    [--ground-model sommerfeld|reflection]\n"
+    "                    [--model classic [--modes N]]\n"
+    "Solves one dipole and prints the impedance over the ground with the SWR against --z0\n"
+    "(50 ohm). --model accurate (the default) is the converged moment method: --segments\n"
+    "fixes its segment count (even, 2 to 4096; else chosen until the impedance converges),\n"
+    "--wire its metal (perfect) or conductivity in S/m, --ground-model the lossy ground\n"
+    "(sommerfeld, exact; reflection, NEC-2's GN 0 approximation); it reports the segments,\n"
+    "the wire loss and the efficiency. --model classic is the dialogue's three-mode model, as\n"
+    "a sweep point: free space with the mode retry from --modes (3), the image at twice the\n"
+    "height; more modes do not make it more accurate (README, Which model).\n"
+    "--current adds the current along the wire (--json always has it): accurate, x in m from\n"
+    "the feed over the whole wire; classic, z in wavelengths over one half; mA for 1 V, real\n"
+    "and imaginary parts. --conductivity S_PER_M --permittivity EPS_R may stand for --ground.\n"
+    "Warnings (thick wire, short segments, close to the ground, the classic model low or\n"
+    "with many modes) go to the standard error.\n"
     "Exit status: 0 done, 1 run-time error, 2 usage or refused value.\n";
 
 namespace {
@@ -46,7 +62,7 @@ struct PointReport {
 std::string PointJson(const PointReport& r) {
   const auto& fs = r.result.freeSpace;
   JsonWriter json;
-  json.BeginObject().IntegerField("modes", r.modes);
+  json.BeginObject().Key("model").String("classic").IntegerField("modes", r.modes);
   json.Key("free_space").BeginObject();
   json.Field("r", fs.resistance).Field("x", fs.reactance);
   json.Field("g_ms", fs.conductance).Field("b_ms", fs.susceptance).EndObject();
@@ -108,41 +124,154 @@ std::string PointText(const PointReport& r, bool withCurrent) {
   return out.str();
 }
 
+// The accurate engine's report.
+struct AccurateReport {
+  analysis::ModelChoice choice;
+  bool perfectGround = false;
+  Real z0 = 50;
+  analysis::ModelPoint point;
+  solver::Complex admittanceMs;
+  std::optional<Real> swr;
+};
+
+const char* GroundName(const AccurateReport& r) {
+  return r.perfectGround ? "perfect" : analysis::GroundModelName(r.choice.groundModel);
+}
+
+std::string AccurateJson(const AccurateReport& r) {
+  const analysis::ModelPoint& p = r.point;
+  JsonWriter json;
+  json.BeginObject().Key("model").String("accurate");
+  json.Key("ground_model").String(GroundName(r));
+  json.IntegerField("segments", p.segments).Key("converged").Bool(p.converged);
+  json.Key("wire_conductivity_s_per_m");
+  if (std::isinf(r.choice.wireConductivity)) {
+    json.Null();  // a perfect conductor
+  } else {
+    json.Number(r.choice.wireConductivity);
+  }
+  json.Key("input").BeginObject();
+  json.Field("r", p.impedance.real()).Field("x", p.impedance.imag()).EndObject();
+  json.Key("input_admittance_ms").BeginObject();
+  json.Field("g", r.admittanceMs.re).Field("b", r.admittanceMs.im).EndObject();
+  json.Field("z0_ohm", r.z0).Key("swr");
+  if (r.swr) {
+    json.Number(*r.swr);
+  } else {
+    json.Null();
+  }
+  json.Field("input_power_w", p.inputPowerW).Field("loss_power_w", p.lossPowerW);
+  json.Field("loss_resistance_ohm", p.lossResistanceOhm).Field("efficiency", p.efficiency);
+  json.Key("warnings").BeginArray();
+  for (const std::string& w : p.warnings) json.String(w);
+  json.EndArray();
+  json.Key("current").BeginArray();
+  for (std::size_t i = 0; i < p.positionM.size(); ++i) {
+    json.BeginObject().Field("x_m", p.positionM[i]);
+    json.Field("re_ma", p.currentA[i].real() * 1000).Field("im_ma", p.currentA[i].imag() * 1000);
+    json.EndObject();
+  }
+  json.EndArray().EndObject();
+  return json.Line();
+}
+
+std::string AccurateText(const AccurateReport& r, bool withCurrent) {
+  const analysis::ModelPoint& p = r.point;
+  auto f = [](Real v) { return FormatReal(v, 12); };
+  std::ostringstream out;
+  out << "model                     accurate, " << GroundName(r) << " ground\n"
+      << "segments                  " << p.segments << " ("
+      << (r.choice.segments != 0 ? "fixed"
+          : p.converged          ? "converged"
+                                 : "not converged")
+      << ")\n"
+      << "input over ground (ohm)   " << f(p.impedance.real()) << " "
+      << (p.impedance.imag() < 0 ? "-" : "+") << " j" << f(std::fabs(p.impedance.imag())) << "\n"
+      << "input admittance (mS)     " << f(r.admittanceMs.re) << ", " << f(r.admittanceMs.im)
+      << "\n";
+  std::string swrLabel = "SWR against " + FormatReal(r.z0, 6) + " ohm";
+  swrLabel.resize(std::max<std::size_t>(swrLabel.size() + 1, 26), ' ');
+  out << swrLabel << (r.swr ? f(*r.swr) : std::string("none (resistance not above 0)")) << "\n";
+  if (std::isinf(r.choice.wireConductivity)) {
+    out << "wire                      perfect conductor, no loss\n";
+  } else {
+    out << "wire                      " << FormatReal(r.choice.wireConductivity, 6) << " S/m\n"
+        << "loss resistance (ohm)     " << FormatReal(p.lossResistanceOhm, 6) << " at the feed ("
+        << FormatReal(p.lossPowerW * 1000, 6) << " mW of " << FormatReal(p.inputPowerW * 1000, 6)
+        << " mW for 1 V)\n";
+  }
+  out << "efficiency                " << FormatReal(p.efficiency * 100, 6) << " %\n";
+  if (!withCurrent) return out.str();
+  out << "\ncurrent along the wire (x in m from the feed, current in mA for 1 V)\n"
+      << "  i  x                    real                 imaginary\n";
+  for (std::size_t i = 0; i < p.positionM.size(); ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%3zu  %-19s  %-19s  %s\n", i, f(p.positionM[i]).c_str(),
+                  f(p.currentA[i].real() * 1000).c_str(), f(p.currentA[i].imag() * 1000).c_str());
+    out << line;
+  }
+  return out.str();
+}
+
 }  // namespace
 
 int RunPointCommand(const std::vector<std::string>& args) {
-  Options options(args,
-                  Join({kDipoleValueOptions, {"conductivity", "permittivity", "z0", "modes"}}),
-                  {"json", "current"});
-  solver::DipoleValues values;
-  values.frequencyMHz = options.Number("frequency");
-  values.lengthMetres = options.Number("length");
-  values.radiusCm = options.Number("radius");
-  values.height = options.Number("height");
-  std::tie(values.conductivity, values.permittivity) = ReadGround(options, true);
+  Options options(
+      args, Join({kDipoleValueOptions, kModelOptions, {"conductivity", "permittivity", "z0"}}),
+      {"json", "current"});
+  const Real frequencyMHz = options.Number("frequency");
+  const Real lengthMetres = options.Number("length");
+  const Real radiusCm = options.Number("radius");
+  const Real height = options.Number("height");
+  const GroundValues ground = ReadGroundValues(options, true);
   const Real z0 = ReadZ0(options);
-  int16_t modes = ReadModes(options);
-  RequireAcceptedValues({values.frequencyMHz,
-                         values.lengthMetres,
-                         values.radiusCm,
-                         values.height,
-                         values.conductivity,
-                         values.permittivity,
-                         {}});
+  const analysis::ModelChoice choice = ReadModelChoice(options, ground);
+  CommandValues checked{frequencyMHz, lengthMetres, radiusCm, height, {}, {}, {}, {}};
+  if (!ground.perfect) {
+    checked.conductivity = ground.conductivity;
+    checked.permittivity = ground.permittivity;
+  }
+  checked.accurate = choice.model == analysis::Model::kAccurate;
+  RequireAcceptedValues(checked);
+  const analysis::DipoleSetting setting =
+      SettingOf(ground, frequencyMHz, lengthMetres, radiusCm, height);
 
-  const solver::GaussRule rule =
-      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
-  const solver::PointInput input = solver::PointInputOf(values);
-  PointReport report;
-  report.z0 = z0;
-  report.result = solver::SolveSweepPoint(rule, input, modes, report.currents, {});
-  report.modes = modes;
-  report.reflection = input.groundReflection;
-  report.admittanceMs = solver::AdmittanceMs(report.result.input);
-  report.swr = analysis::StandingWaveRatio(report.result.input, z0);
-  // Built whole before anything is printed, so a failure leaves the output empty.
-  const std::string text =
-      options.Has("json") ? PointJson(report) : PointText(report, options.Has("current"));
+  std::string text;
+  Warnings warnings;
+  if (choice.model == analysis::Model::kClassic) {
+    const solver::GaussRule rule =
+        solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+    analysis::ModelSolver modelSolver(choice, &rule);
+    analysis::ModelPoint point = modelSolver.Solve(setting);
+    PointReport report;
+    report.z0 = z0;
+    report.result = point.classic;
+    report.modes = point.modes;
+    report.reflection = point.reflection;
+    report.currents = point.classicCurrents;
+    report.admittanceMs = solver::AdmittanceMs(report.result.input);
+    report.swr = analysis::StandingWaveRatio(report.result.input, z0);
+    warnings.Add(point.warnings);
+    // Built whole before anything is printed, so a failure leaves the output empty.
+    text = options.Has("json") ? PointJson(report) : PointText(report, options.Has("current"));
+  } else {
+    analysis::ModelSolver modelSolver(choice, nullptr);
+    AccurateReport report;
+    report.choice = choice;
+    report.perfectGround = ground.perfect;
+    report.z0 = z0;
+    report.point = modelSolver.Solve(setting);
+    if (report.point.singular)
+      throw RunTimeError(RunTimeError::kIllegalFunctionCall,
+                         "the accurate engine's matrix is singular");
+    const solver::Complex z{report.point.impedance.real(), report.point.impedance.imag()};
+    report.admittanceMs = solver::AdmittanceMs(z);
+    report.swr = analysis::StandingWaveRatio(z, z0);
+    warnings.Add(report.point.warnings);
+    text =
+        options.Has("json") ? AccurateJson(report) : AccurateText(report, options.Has("current"));
+  }
+  warnings.Print(std::cerr, "point");
   std::cout << text;
   return driver::kExitDone;
 }

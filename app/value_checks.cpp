@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "platform/rounding.h"
 #include "solver/sweep_point.h"
+#include "thinwire/thinwire.h"
 
 namespace dipole::app {
 
@@ -56,6 +58,18 @@ std::optional<std::string> FirstRefusedValue(const CommandValues& v) {
   }
   refusals.NotNegative(v.radiusCm, "radius");
   if (v.radiusCm) refusals.Require(*v.radiusCm <= 1000, "radius must not exceed 1000 cm");
+  if (v.accurate && v.radiusCm) {
+    const Real radiusM = *v.radiusCm / 100;
+    refusals.Require(radiusM > 0, "radius must be above 0 for the accurate model");
+    if (v.lengthMetres) {
+      refusals.Require(radiusM < *v.lengthMetres / 2,
+                       "radius must be below half the length for the accurate model");
+    }
+    if (v.height) {
+      refusals.Require(*v.height > radiusM,
+                       "height must be above the wire's radius for the accurate model");
+    }
+  }
   return refusals.first();
 }
 
@@ -75,6 +89,84 @@ std::pair<Real, Real> ReadGround(const Options& options, bool aliases) {
     throw UsageError("--ground and --conductivity/--permittivity say the same: give one");
   }
   return {options.Number("conductivity"), options.Number("permittivity")};
+}
+
+GroundValues ReadGroundValues(const Options& options, bool aliases) {
+  GroundValues ground;
+  if (options.OptionalText("ground") == std::optional<std::string>("perfect")) {
+    ground.perfect = true;
+    return ground;
+  }
+  std::tie(ground.conductivity, ground.permittivity) = ReadGround(options, aliases);
+  return ground;
+}
+
+analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues& ground) {
+  analysis::ModelChoice choice;
+  const std::string model = options.OptionalText("model").value_or("accurate");
+  if (model == "classic") {
+    choice.model = analysis::Model::kClassic;
+  } else if (model != "accurate") {
+    throw UsageError("--model must be classic or accurate");
+  }
+  const auto notTaken = [&](const char* option, const char* model, const char* why) {
+    if (options.Has(option)) {
+      throw UsageError(std::string("--") + option + " is for --model " + model + " (" + why + ")");
+    }
+  };
+  if (choice.model == analysis::Model::kClassic) {
+    notTaken("segments", "accurate", "the classic model has modes, not segments");
+    notTaken("wire", "accurate", "the classic model's wire is a perfect conductor");
+    notTaken("ground-model", "accurate", "the classic model's ground is its own image");
+    if (ground.perfect) {
+      throw UsageError(
+          "--ground perfect is for --model accurate (the classic model takes SIGMA,EPS_R)");
+    }
+    choice.modes = ReadModes(options);
+    return choice;
+  }
+  notTaken("modes", "classic", "the accurate engine takes --segments");
+  if (const std::optional<Real> segments = options.OptionalNumber("segments")) {
+    if (*segments < 2 || *segments > 4096 || *segments != std::floor(*segments) ||
+        std::fmod(*segments, Real(2)) != 0) {
+      throw UsageError("--segments must be an even whole number from 2 to 4096");
+    }
+    choice.segments = static_cast<int>(*segments);
+  }
+  if (const std::optional<std::string> wire = options.OptionalText("wire")) {
+    if (const std::optional<double> metal = thinwire::WireConductivity(*wire)) {
+      choice.wireConductivity = *metal;
+    } else {
+      const Real sigma = ParseNumberArgument(*wire, "--wire");
+      if (!(sigma > 0) || !FiniteInDouble(sigma)) {
+        throw UsageError(
+            "--wire must be perfect, copper, aluminium or a conductivity in S/m "
+            "above 0");
+      }
+      choice.wireConductivity = static_cast<double>(sigma);
+    }
+  }
+  if (const std::optional<std::string> groundModel = options.OptionalText("ground-model")) {
+    if (*groundModel == "reflection") {
+      choice.groundModel = analysis::GroundModel::kReflection;
+    } else if (*groundModel != "sommerfeld") {
+      throw UsageError("--ground-model must be sommerfeld or reflection");
+    }
+  }
+  return choice;
+}
+
+analysis::DipoleSetting SettingOf(const GroundValues& ground, Real frequencyMHz, Real lengthMetres,
+                                  Real radiusCm, Real height) {
+  analysis::DipoleSetting setting;
+  setting.frequencyMHz = frequencyMHz;
+  setting.lengthMetres = lengthMetres;
+  setting.radiusCm = radiusCm;
+  setting.height = height;
+  setting.perfectGround = ground.perfect;
+  setting.conductivity = ground.conductivity;
+  setting.permittivity = ground.permittivity;
+  return setting;
 }
 
 int16_t ReadModes(const Options& options) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/model_point.h"
 #include "app/options.h"
 #include "platform/real.h"
 
@@ -25,6 +26,9 @@ struct CommandValues {
   std::optional<Real> height;
   std::optional<Real> conductivity;
   std::optional<Real> permittivity;
+  // The accurate engine's further bounds: a radius above 0, below half the length, and a
+  // wire above the ground (the height above the radius).
+  bool accurate = false;
   // Further values (a sweep's start and stop), by name: only required to be finite.
   std::vector<std::pair<std::string, Real>> others;
 };
@@ -42,6 +46,31 @@ inline const OptionNames kDipoleValueOptions = {"frequency", "length", "radius",
 // --ground SIGMA,EPS_R; with `aliases` (dipole point) also --conductivity S and
 // --permittivity EPS_R, given together, in place of it.
 std::pair<Real, Real> ReadGround(const Options& options, bool aliases = false);
+
+// --ground SIGMA,EPS_R or --ground perfect (the exact image; the accurate model only).
+struct GroundValues {
+  bool perfect = false;
+  Real conductivity = 0;  // S/m, when not perfect
+  Real permittivity = 1;
+};
+GroundValues ReadGroundValues(const Options& options, bool aliases = false);
+
+// The engine choice every command takes the same way (a command leaves out "modes" when it
+// has no mode count of its own, as the sweep, whose classic model is the dialogue's 3):
+//   --model classic|accurate (default accurate), --modes N (classic only),
+//   --segments N (accurate only, even, 2 to 4096; default chosen until converged),
+//   --wire perfect|copper|aluminium|SIGMA (accurate only; S/m above 0),
+//   --ground-model sommerfeld|reflection (accurate only; default sommerfeld).
+inline const OptionNames kModelOptions = {"model", "modes", "segments", "wire", "ground-model"};
+
+// Reads and checks them, refusing an option the chosen model does not take, and
+// --ground perfect with the classic model. UsageErrors (exit 2).
+analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues& ground);
+
+// The command's values as a DipoleSetting (the length and the frequency may be changed by
+// the caller afterwards).
+analysis::DipoleSetting SettingOf(const GroundValues& ground, Real frequencyMHz, Real lengthMetres,
+                                  Real radiusCm, Real height);
 
 // --modes N (default 3), a whole number from 1 to the mode bound.
 int16_t ReadModes(const Options& options);

@@ -15,8 +15,9 @@ namespace {
 using testing::RunDipole;
 using testing::WriteBytes;
 
-const std::vector<std::string> kPoint = {"point",    "--frequency", "14.2",     "--length", "10.2",
-                                         "--radius", "1",           "--height", "10"};
+const std::vector<std::string> kPoint = {"point", "--frequency", "14.2",   "--length",
+                                         "10.2",  "--radius",    "1",      "--height",
+                                         "10",    "--model",     "classic"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
@@ -81,7 +82,7 @@ TEST(PointCommand, JsonOfPointAndResonateIsStrict) {
       With(kPoint, {"--ground", "0.005,13", "--json"}),
       With(kPoint, {"--ground", "1e300,1", "--json"}),
       {"point", "--frequency", "0.001", "--length", "0.0001", "--radius", "0", "--height", "0",
-       "--ground", "0,1", "--json"},
+       "--ground", "0,1", "--model", "classic", "--json"},
       {"resonate", "--frequency", "14.2", "--radius", "1", "--height", "10", "--ground", "0.005,13",
        "--json"},
   };

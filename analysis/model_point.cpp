@@ -1,0 +1,207 @@
+#include "analysis/model_point.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+#include "ground/sommerfeld.h"
+#include "thinwire/thinwire.h"
+
+namespace dipole::analysis {
+
+namespace {
+
+double D(Real value) {
+  return static_cast<double>(value);
+}
+
+thinwire::Problem ProblemOf(const ModelChoice& choice, const DipoleSetting& s, int segments) {
+  thinwire::Problem p{};
+  p.frequencyHz = D(s.frequencyMHz) * 1e6;
+  p.lengthM = D(s.lengthMetres);
+  p.radiusM = D(s.radiusCm) / 100;
+  p.heightM = D(s.height);
+  if (s.perfectGround) {
+    p.ground.kind = thinwire::GroundKind::kPerfect;
+  } else {
+    p.ground.kind = choice.groundModel == GroundModel::kSommerfeld
+                        ? thinwire::GroundKind::kSommerfeld
+                        : thinwire::GroundKind::kReflection;
+    p.ground.halfSpace = {D(s.conductivity), D(s.permittivity)};
+  }
+  p.wireConductivity = choice.wireConductivity;
+  p.segments = segments;
+  return p;
+}
+
+// The measured shortfall of the classic input resistance against nec2c's Sommerfeld ground
+// over three grounds (issue 13): height in wavelengths, low and high percentage.
+struct HeightShortfall {
+  double height;
+  int low;
+  int high;
+};
+constexpr HeightShortfall kShortfalls[] = {
+    {0.02, 53, 64}, {0.05, 35, 40}, {0.1, 11, 16}, {0.15, 6, 7}};
+
+std::string Percent(const HeightShortfall& s) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d to %d %% at %g wavelength", s.low, s.high, s.height);
+  return text;
+}
+
+}  // namespace
+
+const char* ModelName(Model model) {
+  return model == Model::kClassic ? "classic" : "accurate";
+}
+
+const char* GroundModelName(GroundModel model) {
+  return model == GroundModel::kSommerfeld ? "sommerfeld" : "reflection";
+}
+
+struct ModelSolver::Table {
+  double frequencyHz;
+  double heightM;
+  ground::HalfSpace halfSpace;
+  ground::SommerfeldTable table;
+};
+
+ModelSolver::ModelSolver(const ModelChoice& choice, const solver::GaussRule* rule)
+    : choice_(choice), rule_(rule) {}
+
+ModelSolver::~ModelSolver() = default;
+
+ModelPoint ModelSolver::Solve(const DipoleSetting& setting) {
+  if (choice_.model == Model::kClassic) return SolveClassic(setting);
+  return SolveAccurate(setting, choice_.segments);
+}
+
+ModelPoint ModelSolver::SolveWithSegments(const DipoleSetting& setting, int segments) {
+  return SolveAccurate(setting, segments == 0 ? choice_.segments : segments);
+}
+
+ModelPoint ModelSolver::SolveClassic(const DipoleSetting& setting) {
+  if (rule_ == nullptr) throw std::invalid_argument("the classic model needs its Gauss rule");
+  solver::DipoleValues values;
+  values.frequencyMHz = setting.frequencyMHz;
+  values.lengthMetres = setting.lengthMetres;
+  values.radiusCm = setting.radiusCm;
+  values.height = setting.height;
+  values.conductivity = setting.conductivity;
+  values.permittivity = setting.permittivity;
+  const solver::PointInput input = solver::PointInputOf(values);
+  ModelPoint point;
+  point.model = Model::kClassic;
+  point.modes = choice_.modes;
+  point.classic = solver::SolveSweepPoint(*rule_, input, point.modes, point.classicCurrents, {});
+  point.retryLimitReached = point.classic.retryLimitReached;
+  point.reflection = input.groundReflection;
+  point.impedance = {D(point.classic.input.re), D(point.classic.input.im)};
+  ClassicCurrentAlongWire(point.classicCurrents, input.wavelength, point.positionM, point.currentA);
+  point.warnings = ClassicWarnings(setting.height / input.wavelength, choice_.modes);
+  return point;
+}
+
+ModelPoint ModelSolver::SolveAccurate(const DipoleSetting& setting, int segments) {
+  const thinwire::Problem problem = ProblemOf(choice_, setting, segments);
+  if (std::string error = thinwire::ProblemError(problem); !error.empty()) {
+    throw std::invalid_argument(error);
+  }
+  thinwire::Solution s;
+  if (problem.ground.kind == thinwire::GroundKind::kSommerfeld) {
+    // One table per frequency, ground and height, long enough for every length to come
+    // (the engine's own fill reaches sqrt(L^2 + 2 a^2)).
+    const double reach =
+        std::sqrt(problem.lengthM * problem.lengthM + 2 * problem.radiusM * problem.radiusM);
+    const double wanted = std::max(reach, D(longestLength_) * 1.0001);
+    const ground::HalfSpace& g = problem.ground.halfSpace;
+    if (!table_ || table_->frequencyHz != problem.frequencyHz ||
+        table_->heightM != problem.heightM || table_->halfSpace.conductivity != g.conductivity ||
+        table_->halfSpace.relativePermittivity != g.relativePermittivity ||
+        table_->table.RhoMax() < reach) {
+      const ground::SommerfeldKernel kernel(problem.frequencyHz, g, problem.heightM);
+      table_.reset(new Table{problem.frequencyHz, problem.heightM, g,
+                             ground::SommerfeldTable(kernel, wanted)});
+    }
+    const ground::SommerfeldTable& table = table_->table;
+    s = thinwire::Solve(problem, [&table](double rho) {
+      const ground::ReflectedPotentials r = table.At(rho);
+      return thinwire::ReflectedPotentials{r.vector, r.scalar};
+    });
+  } else {
+    s = thinwire::Solve(problem);
+  }
+  ModelPoint point;
+  point.model = Model::kAccurate;
+  point.singular = s.singular;
+  point.impedance = s.impedance;
+  point.segments = s.segments;
+  point.converged = s.converged;
+  point.inputPowerW = s.inputPower;
+  point.lossPowerW = s.lossPower;
+  point.efficiency = s.efficiency;
+  point.lossResistanceOhm = s.impedance.real() * (1 - s.efficiency);
+  point.positionM = std::move(s.position);
+  point.currentA = std::move(s.current);
+  point.warnings = std::move(s.warnings);
+  return point;
+}
+
+void ClassicCurrentAlongWire(const solver::CurrentArrays& currents, Real wavelengthM,
+                             std::vector<double>& positionM,
+                             std::vector<std::complex<double>>& currentA) {
+  positionM.clear();
+  currentA.clear();
+  const auto at = [&](int k, double sign) {
+    positionM.push_back(sign * D(currents.positions[k] * wavelengthM));
+    currentA.emplace_back(D(currents.currentRe[k]) / 1000, D(currents.currentIm[k]) / 1000);
+  };
+  for (int k = solver::kCurrentPoints; k >= 2; --k) at(k, -1);
+  for (int k = 1; k <= solver::kCurrentPoints; ++k) at(k, 1);
+}
+
+std::vector<std::string> ClassicWarnings(Real heightWavelengths, int16_t modes) {
+  std::vector<std::string> warnings;
+  const double h = D(heightWavelengths);
+  if (h < 0.2) {
+    // The measured heights around h say how far off the resistance is expected.
+    const HeightShortfall* below = nullptr;
+    const HeightShortfall* above = nullptr;
+    for (const HeightShortfall& s : kShortfalls) {
+      if (s.height <= h) below = &s;
+      if (s.height >= h && above == nullptr) above = &s;
+    }
+    std::string expected;
+    if (below != nullptr && below == above) {
+      expected = Percent(*below);
+    } else if (below != nullptr && above != nullptr) {
+      expected = Percent(*below) + " and " + Percent(*above);
+    } else if (above != nullptr) {
+      expected = Percent(*above) + ", more below";
+    } else {
+      expected = Percent(*below) + ", less above";
+    }
+    char height[32];
+    std::snprintf(height, sizeof height, "%.3g", h);
+    warnings.push_back(std::string("low for the classic model: at ") + height +
+                       " wavelength above the ground (below 0.2) its input resistance is too "
+                       "low by " +
+                       expected +
+                       " (measured against nec2c's Sommerfeld ground over three grounds); the "
+                       "accurate engine, the default (--model accurate), models the ground "
+                       "exactly");
+  }
+  if (modes > kSoundClassicModes) {
+    warnings.push_back("many classic modes: --modes " + std::to_string(modes) + " is above " +
+                       std::to_string(kSoundClassicModes) +
+                       ": more classic modes do not make the classic model more accurate, its "
+                       "answers drift away from the converged ones (see dipole point --help)");
+  }
+  return warnings;
+}
+
+}  // namespace dipole::analysis

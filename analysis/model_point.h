@@ -1,0 +1,139 @@
+// The engine choice of every command line face, and one point solved with the chosen model:
+// the classic model (the three-mode moment method and the normal-incidence image, exactly as
+// a sweep point of the dialogue) or the accurate engine (thinwire/, converged segments, wire
+// loss, Sommerfeld or reflection-coefficient ground). point, sweep, resonate, pattern and
+// compare all solve through ModelSolver, so the two models are chosen, warned about and
+// reported one way.
+//
+// Values come in as the command line gives them (MHz, m, cm; 80-bit Real, as the classic
+// model computes); the accurate engine computes in double (thinwire/thinwire.h).
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/real.h"
+#include "solver/complex.h"
+#include "solver/dipole.h"
+#include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
+
+namespace dipole::analysis {
+
+enum class Model { kClassic, kAccurate };
+enum class GroundModel { kSommerfeld, kReflection };
+
+// "classic", "accurate"; "sommerfeld", "reflection".
+const char* ModelName(Model model);
+const char* GroundModelName(GroundModel model);
+
+// How a command solves; read and checked by app/value_checks.h (ReadModelChoice).
+struct ModelChoice {
+  Model model = Model::kAccurate;
+  int16_t modes = 3;  // classic: the count every point starts from
+  int segments = 0;   // accurate: 0 = chosen until the impedance converges
+  double wireConductivity = std::numeric_limits<double>::infinity();  // accurate; S/m
+  GroundModel groundModel = GroundModel::kSommerfeld;                 // accurate, lossy ground
+};
+
+// One dipole as the user gives it.
+struct DipoleSetting {
+  Real frequencyMHz = 0;
+  Real lengthMetres = 0;
+  Real radiusCm = 0;
+  Real height = 0;             // m above the ground
+  bool perfectGround = false;  // --ground perfect (accurate only): the exact image
+  Real conductivity = 0;       // S/m
+  Real permittivity = 1;       // relative
+};
+
+struct ModelPoint {
+  Model model = Model::kAccurate;
+  std::complex<double> impedance;  // input impedance over the ground, ohm
+
+  // The current along the whole wire for a 1 V feed, ends included: positions in m from the
+  // feed (-L/2 .. L/2, increasing), current in A. Accurate: the engine's nodes, piecewise
+  // sinusoidal between them. Classic: the free-space solve's current at the solver's 199
+  // points (its 100 points on one half, mirrored; the model's image changes the feed
+  // impedance, not the current's shape).
+  std::vector<double> positionM;
+  std::vector<std::complex<double>> currentA;
+
+  // Classic only.
+  solver::PointResult classic;            // free space, mutual to the image, input
+  solver::Complex reflection;             // the ground's normal-incidence coefficient
+  int16_t modes = 0;                      // the count the mode retry ended with
+  bool retryLimitReached = false;         // resistance still <= 0 at the mode bound
+  solver::CurrentArrays classicCurrents;  // the solver's own arrays (wavelengths, mA)
+
+  // Accurate only.
+  int segments = 0;
+  bool converged = false;        // the automatic count met its criterion
+  double inputPowerW = 0;        // for 1 V peak
+  double lossPowerW = 0;         // in the wire's skin-effect resistance
+  double lossResistanceOhm = 0;  // that loss referred to the feed: R_in (1 - efficiency)
+  double efficiency = 1;         // radiated over input power
+  bool singular = false;         // the engine's matrix could not be solved
+
+  // Engine warnings (thick wire, short segments, too close to the ground) and the classic
+  // model's (low height, many modes), one sentence each, without a "warning:" prefix.
+  std::vector<std::string> warnings;
+};
+
+// Solves points with one choice; keeps the Sommerfeld ground's table between points at the
+// same frequency, ground and height (a resonance search or a length sweep fills it once).
+class ModelSolver {
+ public:
+  // `rule` (the kGaussOrder rule) is needed by the classic model only and must outlive
+  // the solver.
+  ModelSolver(const ModelChoice& choice, const solver::GaussRule* rule);
+  ~ModelSolver();
+  ModelSolver(const ModelSolver&) = delete;
+  ModelSolver& operator=(const ModelSolver&) = delete;
+
+  const ModelChoice& choice() const { return choice_; }
+
+  // Lengths up to `metres` will follow at this frequency and height: the Sommerfeld table is
+  // made long enough for them the first time.
+  void ExpectLengthsUpTo(Real metres) { longestLength_ = metres; }
+
+  // One point; a problem the accurate engine cannot solve throws std::invalid_argument (the
+  // command line's checks refuse those values first).
+  ModelPoint Solve(const DipoleSetting& setting);
+
+  // The accurate engine with a fixed segment count (0: the choice's), for a sweep that
+  // chooses the count once.
+  ModelPoint SolveWithSegments(const DipoleSetting& setting, int segments);
+
+ private:
+  struct Table;
+  ModelPoint SolveClassic(const DipoleSetting& setting);
+  ModelPoint SolveAccurate(const DipoleSetting& setting, int segments);
+
+  ModelChoice choice_;
+  const solver::GaussRule* rule_;
+  Real longestLength_ = 0;
+  std::unique_ptr<Table> table_;
+};
+
+// The classic model's current as positions in m and currents in A over the whole wire
+// (the solver's half mirrored), for a 1 V source: what the pattern command feeds the far
+// field with.
+void ClassicCurrentAlongWire(const solver::CurrentArrays& currents, Real wavelengthM,
+                             std::vector<double>& positionM,
+                             std::vector<std::complex<double>>& currentA);
+
+// The mode count above which the classic answers stop being sound (measured against the
+// accurate engine and nec2c; README "Which model").
+constexpr int16_t kSoundClassicModes = 6;
+
+// The classic model's warnings for a dipole at `heightWavelengths`, starting from `modes`
+// (none, one or two sentences).
+std::vector<std::string> ClassicWarnings(Real heightWavelengths, int16_t modes);
+
+}  // namespace dipole::analysis
