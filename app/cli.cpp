@@ -13,6 +13,7 @@
 #include "app/sweep_command.h"
 #include "driver/exit_codes.h"
 #include "platform/runtime_error.h"
+#include "platform/safe_output.h"
 
 namespace dipole::app {
 
@@ -49,6 +50,17 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
+// What was printed must have arrived: a full disk or /dev/full is exit 1, not 0.
+int Flushed(const std::string& name, int status) {
+  try {
+    platform::FlushStandardOutput();
+  } catch (const RunTimeError& error) {
+    std::cerr << name << ": error " << error.number() << ": " << error.what() << "\n";
+    return kExitError;
+  }
+  return status;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -61,24 +73,26 @@ int Main(int argc, char** argv) {
       return kExitError;
     }
   }
+  platform::HoldStandardOutput();
   const std::string& first = args.front();
   if (first == "--help" || first == "-h") {
     std::cout << kUsage;
-    return 0;
+    return Flushed("dipole", 0);
   }
   if (first == "--version") {
     std::cout << "dipole " << DIPOLE_VERSION << "\n";
-    return 0;
+    return Flushed("dipole", 0);
   }
   for (const Command& command : kCommands) {
     if (first != command.name) continue;
+    const std::string name = std::string("dipole ") + command.name;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (WantsHelp(rest)) {
       std::cout << command.usage;
-      return 0;
+      return Flushed(name, 0);
     }
     try {
-      return command.run(rest);
+      return Flushed(name, command.run(rest));
     } catch (const UsageError& error) {
       std::cerr << "dipole " << command.name << ": " << error.what() << "\n" << command.usage;
       return kExitUsage;

@@ -7,11 +7,11 @@
 
 namespace dipole::app {
 
-std::optional<std::string> WriteGraphPng(const std::filesystem::path& dataFile,
+std::optional<std::string> WriteGraphPng(const plot::DataSource& data,
                                          const std::optional<std::filesystem::path>& configFile,
                                          const std::filesystem::path& pngFile) {
   plot::PlotSources sources;
-  sources.data = plot::DataSource(dataFile);
+  sources.data = data;
   if (configFile) {
     sources.configFile = *configFile;
   } else {

@@ -3,10 +3,17 @@
 #include <iostream>
 #include <optional>
 
+#include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/options.h"
+#include "app/output_checks.h"
 #include "driver/exit_codes.h"
 #include "driver/results_file.h"
+#include "platform/bounded_input.h"
+#include "platform/data_files.h"
+#include "plot/display_check.h"
+#include "plot/display_config.h"
+#include "plot/graph.h"
 
 namespace dipole::app {
 
@@ -26,7 +33,25 @@ int RunPlotCommand(const std::vector<std::string>& args) {
   if (png.empty() || data.empty() || (config && config->empty())) {
     throw UsageError("a path must not be empty");
   }
-  if (const auto warning = WriteGraphPng(data, config, png)) {
+  const std::filesystem::path configPath =
+      config ? *config
+             : platform::LocateDataFile(DefaultDataDirectories(), plot::kDisplayConfigName);
+  CheckOutputsBeforeTheRun(
+      {{"--graph", png}},
+      {{"--data", data}, {config ? "--config" : "the display configuration", configPath}});
+  if (const auto fault =
+          plot::DisplayConfigFault(plot::ReadDisplayConfig(configPath), configPath)) {
+    std::cerr << "dipole plot: " << *fault << "\n";
+    return driver::kExitPlotWarning;
+  }
+  // A pipe, a FIFO, a terminal or "-" (the standard input) is read once, for both passes.
+  std::string bytes;
+  plot::DataSource source(data);
+  if (!platform::IsRegularInput(data)) {
+    bytes = platform::ReadWholeInput(data);
+    source = plot::DataSource(bytes, data == "-" ? std::filesystem::path("standard input") : data);
+  }
+  if (const auto warning = WriteGraphPng(source, config, png)) {
     std::cerr << "dipole plot: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }

@@ -4,11 +4,13 @@
 
 #include "app/data_dirs.h"
 #include "app/graph_output.h"
+#include "app/output_checks.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
 #include "driver/exit_codes.h"
 #include "driver/sweep_runner.h"
 #include "platform/data_files.h"
+#include "plot/display_check.h"
 #include "plot/display_config.h"
 #include "plot/graph.h"
 #include "solver/gauss_rule.h"
@@ -28,17 +30,33 @@ const char kSweepUsage[] =
     "  5     frequency (MHz), length (m), start height, stop height (m), radius (cm)\n"
     "Writes the results file (default KERVANO.DAT); --graph draws its graph into a PNG\n"
     "(with HDWRE.CFG or --config), --csv writes a table with the SWR against --z0 (50 ohm).\n"
-    "Exit status: 0 done, 1 run-time error, 2 usage or refused entry, 3 plot warning.\n";
+    "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
+    "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
 int RunSweepCommand(const std::vector<std::string>& args) {
   const SweepRequest request = ParseSweepRequest(args);
   const platform::DataDirectories directories = DefaultDataDirectories();
-  // The files the run will read, read now so that a missing one stops it before any output.
+  // The files the run will read, found now so that a missing one stops it before any output,
+  // and no output may land on one of them or on another output.
+  std::vector<platform::NamedPath> inputs = {
+      {"the rule file",
+       platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))}};
+  std::vector<platform::NamedPath> written = {{"--data", request.dataFile}};
+  std::filesystem::path config;
+  if (request.graphFile) {
+    config = request.configFile ? *request.configFile
+                                : platform::LocateDataFile(directories, plot::kDisplayConfigName);
+    inputs.push_back({request.configFile ? "--config" : "the display configuration", config});
+    written.push_back({"--graph", *request.graphFile});
+  }
+  if (request.csvFile) written.push_back({"--csv", *request.csvFile});
+  CheckOutputsBeforeTheRun(written, inputs);
   const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
-    plot::ReadDisplayConfig(request.configFile
-                                ? *request.configFile
-                                : platform::LocateDataFile(directories, plot::kDisplayConfigName));
+    if (const auto fault = plot::DisplayConfigFault(plot::ReadDisplayConfig(config), config)) {
+      std::cerr << "dipole sweep: " << *fault << "\n";
+      return driver::kExitPlotWarning;
+    }
   }
 
   driver::RunParameters parameters = request.parameters;
@@ -48,8 +66,10 @@ int RunSweepCommand(const std::vector<std::string>& args) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
   if (!request.graphFile) return driver::kExitDone;
-  if (const auto warning =
-          WriteGraphPng(request.dataFile, request.configFile, *request.graphFile)) {
+  // Drawn from the bytes this run wrote, not from a second reading of --data, which another
+  // process may have replaced by now (or which is a pipe, a terminal or /dev/null).
+  if (const auto warning = WriteGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
+                                         request.configFile, *request.graphFile)) {
     std::cerr << "dipole sweep: " << *warning << "\n";
     return driver::kExitPlotWarning;
   }

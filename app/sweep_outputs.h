@@ -30,6 +30,9 @@ class SweepOutputs : public driver::SweepObserver {
   // The dialogue's row-3 text when points stayed at the mode bound; empty otherwise.
   std::string ModeLimitNotice() const;
 
+  // Every byte of the results file as this run wrote it, for the graph.
+  const std::string& ResultsBytes() const { return resultsBytes_; }
+
  private:
   std::filesystem::path dataPath_;
   std::optional<std::filesystem::path> csvPath_;
@@ -41,6 +44,7 @@ class SweepOutputs : public driver::SweepObserver {
   std::unique_ptr<platform::TextOutputFile> csv_;
   ProgressBar progress_{"dipole sweep", driver::kSweepPoints};
   driver::ModeLimitCount limit_;
+  std::string resultsBytes_;
 };
 
 }  // namespace dipole::app

@@ -1,7 +1,6 @@
 #include "app/sweep_request.h"
 
 #include <cmath>
-#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -22,30 +21,6 @@ driver::SweepKind KindOf(Real value) {
     throw UsageError("--kind must be a whole number from 1 to 5");
   }
   return static_cast<driver::SweepKind>(static_cast<int16_t>(value));
-}
-
-// Two outputs on one regular file would leave only the last one written; a device such as
-// /dev/null may take both.
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  const fs::file_status status = fs::status(a, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
-  if (fs::equivalent(a, b, error)) return true;
-  const fs::path left = fs::weakly_canonical(a, error);
-  if (error) return false;
-  const fs::path right = fs::weakly_canonical(b, error);
-  return !error && left == right;
-}
-
-void RequireDistinct(const std::vector<std::pair<const char*, fs::path>>& outputs) {
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      if (SameFile(outputs[i].second, outputs[j].second)) {
-        throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first +
-                         " name the same file");
-      }
-    }
-  }
 }
 
 // The values the command line gave for the kind: the fixed ones under the shared checks,
@@ -105,10 +80,6 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   if (const std::optional<std::string> failed = driver::FirstFailedCheck(request.kind, p)) {
     throw UsageError("entry refused: " + *failed);
   }
-  std::vector<std::pair<const char*, fs::path>> outputs = {{"--data", request.dataFile}};
-  if (request.graphFile) outputs.emplace_back("--graph", *request.graphFile);
-  if (request.csvFile) outputs.emplace_back("--csv", *request.csvFile);
-  RequireDistinct(outputs);
   return request;
 }
 

@@ -23,8 +23,8 @@ struct SweepRequest {
 };
 
 // Reads the arguments of "dipole sweep". Unknown options, missing or malformed values, a
-// height given to (or missing from) the wrong kind, an entry the checks refuse and two
-// outputs naming the same file are UsageErrors (exit 2).
+// height given to (or missing from) the wrong kind and an entry the checks refuse are
+// UsageErrors (exit 2); the command checks its outputs against each other and its inputs.
 SweepRequest ParseSweepRequest(const std::vector<std::string>& args);
 
 }  // namespace dipole::app

@@ -11,7 +11,7 @@ namespace dipole::platform {
 
 namespace {
 
-constexpr int kSlots = 4;
+constexpr int kSlots = 8;  // every output of one run at once, with room
 constexpr std::size_t kPathBytes = 4096;
 
 // Static storage: the handler may neither allocate nor lock.

@@ -6,8 +6,8 @@
 
 namespace dipole::platform {
 
-// One image pixel per screen pixel, white on black, 8-bit greyscale. Written safely like
-// TextOutputFile (temporary beside the target, renamed); failure: RunTimeError naming path.
+// One image pixel per screen pixel, white on black, 8-bit greyscale. Written by the safe
+// writer (platform/safe_output.h); failure: RunTimeError naming path.
 void WritePng(const Framebuffer& pixels, const std::filesystem::path& path);
 
 }  // namespace dipole::platform

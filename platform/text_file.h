@@ -5,16 +5,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/real.h"
+#include "platform/safe_output.h"
 
 namespace dipole::platform {
 
 class TextInputFile {
  public:
   // Missing or unreadable: RunTimeError kFileNotFound / kPathFileAccessError naming the path.
+  // "-" is the standard input. What is not a regular file (a pipe, a FIFO, a terminal, a
+  // device) is read once, whole, within the bounds of platform/bounded_input.h.
   explicit TextInputFile(std::filesystem::path path);
   // The same reading over `bytes` already in memory (kept alive by the caller); `name`
   // stands for the file in messages.
@@ -36,15 +40,14 @@ class TextInputFile {
  private:
   std::filesystem::path path_;
   std::FILE* file_ = nullptr;
+  std::string bytes_;  // what file_ reads when the input was read into memory
   long itemNumber_ = 0;
 };
 
-// Creates or replaces a file safely: a regular file (or a symbolic link's target) is written
-// to a temporary file beside it and renamed over it by Close(), so a run that dies midway
-// leaves the earlier file intact and no temporary behind (also on a signal). A path that
-// exists and is not a regular file (a device, a pipe) is written directly. Every write and
-// the close are checked: RunTimeError naming the path. Destroyed without Close(): the
-// temporary is removed and the earlier file kept.
+// Creates or replaces a file through the safe writer (platform/safe_output.h): a file is
+// replaced only by a complete, synced copy at Close(); a stream, pipe or device is written in
+// place. Every write and the close are checked: RunTimeError naming the path. Destroyed
+// without Close(): the temporary is removed and the earlier file kept.
 class TextOutputFile {
  public:
   explicit TextOutputFile(std::filesystem::path path);
@@ -53,14 +56,17 @@ class TextOutputFile {
   TextOutputFile& operator=(const TextOutputFile&) = delete;
 
   void WriteLine(const std::string& text);  // text, then CR LF
+  // All but the rename (OutputFile::Prepare): the outputs of one run are prepared together.
+  void Prepare();
   void Close();
   const std::filesystem::path& path() const { return path_; }
+  // A stream, pipe or device, written at Close(); such outputs are closed before any file
+  // is renamed, so a reader that fails them leaves every earlier file in place.
+  bool WrittenInPlace() const { return file_ != nullptr && file_->WrittenInPlace(); }
 
  private:
   std::filesystem::path path_;
-  std::filesystem::path target_;     // what gets replaced (the link's target for a link)
-  std::filesystem::path temporary_;  // empty when written directly
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<OutputFile> file_;
 };
 
 }  // namespace dipole::platform

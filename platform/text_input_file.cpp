@@ -1,12 +1,15 @@
 // Reading sequential text files item by item. Blanks are ' ' and tab; a line end is CR, LF
 // or CR LF.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "platform/bounded_input.h"
 #include "platform/decimal_item.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
@@ -46,21 +49,48 @@ std::string Printable(const std::string& text, bool cut) {
 
 }  // namespace
 
+namespace {
+
+[[noreturn]] void FailOpen(const std::filesystem::path& path, int error) {
+  throw RunTimeError(
+      error == ENOENT ? RunTimeError::kFileNotFound : RunTimeError::kPathFileAccessError,
+      path.string() + ": cannot open: " + std::strerror(error));
+}
+
+std::FILE* OpenMemory(std::string& bytes, const std::filesystem::path& path) {
+  // data() of an empty string is still a valid buffer, and glibc reads size 0 as empty.
+  std::FILE* file = ::fmemopen(bytes.data(), bytes.size(), "rb");
+  if (file == nullptr) FailOpen(path, errno);
+  return file;
+}
+
+}  // namespace
+
 TextInputFile::TextInputFile(std::filesystem::path path) : path_(std::move(path)) {
-  file_ = std::fopen(path_.c_str(), "rb");
-  if (file_ == nullptr) {
-    int error = errno;
-    throw RunTimeError(
-        error == ENOENT ? RunTimeError::kFileNotFound : RunTimeError::kPathFileAccessError,
-        path_.string() + ": cannot open: " + std::strerror(error));
+  if (path_ != "-") {
+    // Opened without waiting: a FIFO with no writer must not hang the open.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) FailOpen(path_, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+      int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+      ::close(fd);
+      FailOpen(path_, error);
+    }
+    if (S_ISREG(info.st_mode)) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      file_ = ::fdopen(fd, "rb");
+      if (file_ == nullptr) {
+        int error = errno;
+        ::close(fd);
+        FailOpen(path_, error);
+      }
+      return;
+    }
+    ::close(fd);
   }
-  struct stat info {};
-  if (::fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file_);
-    file_ = nullptr;
-    throw RunTimeError(RunTimeError::kPathFileAccessError,
-                       path_.string() + ": cannot open: " + std::strerror(EISDIR));
-  }
+  bytes_ = ReadWholeInput(path_);
+  file_ = OpenMemory(bytes_, path_);
 }
 
 TextInputFile::TextInputFile(std::string_view bytes, std::filesystem::path name)

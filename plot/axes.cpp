@@ -5,6 +5,7 @@
 #include "font/number_text.h"
 #include "font/stroke.h"
 #include "platform/rounding.h"
+#include "plot/layout_items.h"
 
 namespace dipole::plot {
 
@@ -89,10 +90,16 @@ std::optional<Segment> ZeroLine(const PlotFrame& frame, const PlotScale& scale) 
 
 void DrawAxes(platform::Graphics& graphics, const PlotFrame& frame, const PlotLayout& layout,
               const PlotScale& scale) {
-  Draw(graphics, VerticalGridLines(frame, layout));
-  Draw(graphics, HorizontalScaleNumbers(frame, layout, scale));
-  Draw(graphics, HorizontalGridLines(frame, layout));
-  Draw(graphics, VerticalScaleNumbers(frame, layout, scale));
+  const LayoutItem xSize{5, "the size of the horizontal scale's numbers", layout.xNumberSize};
+  const LayoutItem ySize{6, "the size of the vertical scale's numbers", layout.yNumberSize};
+  const LayoutItem xDecimals{7, "the decimals of the horizontal scale", Real(layout.xDecimals)};
+  const LayoutItem yDecimals{8, "the decimals of the vertical scale", Real(layout.yDecimals)};
+  WithLayoutItems({xSize}, [&] { Draw(graphics, VerticalGridLines(frame, layout)); });
+  WithLayoutItems({xSize, xDecimals},
+                  [&] { Draw(graphics, HorizontalScaleNumbers(frame, layout, scale)); });
+  WithLayoutItems({ySize}, [&] { Draw(graphics, HorizontalGridLines(frame, layout)); });
+  WithLayoutItems({ySize, yDecimals},
+                  [&] { Draw(graphics, VerticalScaleNumbers(frame, layout, scale)); });
   if (auto zero = ZeroLine(frame, scale)) Draw(graphics, {*zero});
 }
 

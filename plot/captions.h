@@ -19,6 +19,7 @@ struct Caption {
   std::string text;
   int16_t baseline = 0;
   Real size = 0;
+  int16_t layoutItem = 0;  // the item of line 1 that gave the size; 0 for the prompt
 };
 
 inline constexpr char kClosingPrompt[] = "    Any Key ...";

@@ -1,6 +1,7 @@
 #include "plot/frame.h"
 
 #include "platform/rounding.h"
+#include "plot/layout_items.h"
 
 namespace dipole::plot {
 
@@ -17,19 +18,29 @@ int16_t Int16Of(int value) {
 
 PlotFrame ComputeFrame(const DisplayConfig& config, const PlotLayout& layout) {
   PlotFrame frame;
-  int16_t w0 = ToInt16(config.screenWidth * layout.widthFraction);
-  int16_t h0 = ToInt16(config.screenHeight * layout.heightFraction);
-  int16_t xIntervals = Int16Of(layout.xGridLines + 1);
-  int16_t yIntervals = Int16Of(layout.yGridLines + 1);
-  // An interval count of 0 gives an infinite pitch, which ToInt16 refuses as an overflow.
-  frame.xPitch = ToInt16(Real(w0) / xIntervals);
-  frame.yPitch = ToInt16(Real(h0) / yIntervals);
-  frame.frameWidth = Int16Of(xIntervals * frame.xPitch);
-  frame.frameHeight = Int16Of(yIntervals * frame.yPitch);
-  frame.frameLeft = ToInt16(config.screenWidth * (1 - layout.widthFraction) / 2);
-  frame.frameTop = ToInt16(config.screenHeight * (1 - layout.heightFraction) / 2);
-  frame.frameRight = Int16Of(frame.frameLeft + frame.frameWidth);
-  frame.frameBottom = Int16Of(frame.frameTop + frame.frameHeight);
+  // The horizontal and the vertical geometry apart, so a failure names its own items.
+  WithLayoutItems({{2, "the frame width fraction", layout.widthFraction},
+                   {3, "the count of vertical grid lines", Real(layout.xGridLines)}},
+                  [&] {
+                    int16_t w0 = ToInt16(config.screenWidth * layout.widthFraction);
+                    int16_t xIntervals = Int16Of(layout.xGridLines + 1);
+                    // An interval count of 0 gives an infinite pitch, which ToInt16 refuses
+                    // as an overflow.
+                    frame.xPitch = ToInt16(Real(w0) / xIntervals);
+                    frame.frameWidth = Int16Of(xIntervals * frame.xPitch);
+                    frame.frameLeft = ToInt16(config.screenWidth * (1 - layout.widthFraction) / 2);
+                    frame.frameRight = Int16Of(frame.frameLeft + frame.frameWidth);
+                  });
+  WithLayoutItems({{1, "the frame height fraction", layout.heightFraction},
+                   {4, "the count of horizontal grid lines", Real(layout.yGridLines)}},
+                  [&] {
+                    int16_t h0 = ToInt16(config.screenHeight * layout.heightFraction);
+                    int16_t yIntervals = Int16Of(layout.yGridLines + 1);
+                    frame.yPitch = ToInt16(Real(h0) / yIntervals);
+                    frame.frameHeight = Int16Of(yIntervals * frame.yPitch);
+                    frame.frameTop = ToInt16(config.screenHeight * (1 - layout.heightFraction) / 2);
+                    frame.frameBottom = Int16Of(frame.frameTop + frame.frameHeight);
+                  });
   return frame;
 }
 

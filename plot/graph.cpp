@@ -10,6 +10,7 @@
 #include "plot/data_file.h"
 #include "plot/display_config.h"
 #include "plot/frame.h"
+#include "plot/layout_items.h"
 #include "plot/warning.h"
 
 namespace dipole::plot {
@@ -30,8 +31,8 @@ bool AbscissaeInOrder(const DataScan& scan, const PlotData& data) {
 
 }  // namespace
 
-PlotOutcome PlotGraph(const PlotSources& sources, platform::Graphics& screen,
-                      platform::StorageObserver* observer) {
+static PlotOutcome PlotFromSources(const PlotSources& sources, platform::Graphics& screen,
+                                   platform::StorageObserver* observer) {
   platform::HeldStorage held(observer);
   held.Show();
   const std::filesystem::path configPath = ConfigPath(sources);
@@ -68,6 +69,16 @@ PlotOutcome PlotGraph(const PlotSources& sources, platform::Graphics& screen,
   }
   DrawCaption(screen, config, ClosingPrompt(config));
   return PlotOutcome{true, {}};
+}
+
+PlotOutcome PlotGraph(const PlotSources& sources, platform::Graphics& screen,
+                      platform::StorageObserver* observer) {
+  try {
+    return PlotFromSources(sources, screen, observer);
+  } catch (const LayoutItemError& error) {
+    // The layout and the font know nothing of files; say which one held the items.
+    throw RunTimeError(error.number(), sources.data.path.string() + ": " + error.what());
+  }
 }
 
 }  // namespace dipole::plot

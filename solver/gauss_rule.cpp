@@ -7,6 +7,7 @@
 #include "platform/data_files.h"
 #include "platform/runtime_error.h"
 #include "platform/text_file.h"
+#include "solver/gauss_rule_check.h"
 
 namespace dipole::solver {
 namespace {
@@ -26,6 +27,7 @@ void ReadRuleFile(const std::filesystem::path& path, int16_t n, std::vector<Real
                                            "-point quadrature rule needs " + std::to_string(half) +
                                            " abscissa-weight pairs: " + error.what());
   }
+  CheckGaussRule(path, n, x, w);
 }
 
 }  // namespace

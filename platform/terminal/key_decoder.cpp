@@ -66,10 +66,39 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
+// After ESC: ] OSC, P DCS, _ APC, ^ PM; each runs to ST (ESC and a backslash), an OSC also
+// to BEL.
+bool StartsString(char second) {
+  return second == ']' || second == 'P' || second == '_' || second == '^';
+}
+
 }  // namespace
 
+void KeyDecoder::Feed(std::string_view bytes) {
+  pending_.append(bytes);
+}
+
+void KeyDecoder::SwallowString() {
+  std::size_t at = 0;
+  while (inString_ && at < pending_.size()) {
+    char c = pending_[at];
+    if (c == kEsc) {
+      if (at + 1 == pending_.size()) break;  // ST or not: the next byte tells
+      // ESC \ ends the string; any other sequence breaking in ends it too, and is read.
+      if (pending_[at + 1] == '\\') at += 2;
+      inString_ = false;
+      break;
+    }
+    ++at;
+    // BEL ends an OSC; CAN and SUB cancel any string.
+    if ((c == '\a' && stringBell_) || c == '\x18' || c == '\x1a') inString_ = false;
+  }
+  pending_.erase(0, at);
+}
+
 std::optional<int> KeyDecoder::Next() {
-  if (pending_.empty()) return std::nullopt;
+  if (inString_) SwallowString();
+  if (inString_ || pending_.empty()) return std::nullopt;
   auto first = static_cast<unsigned char>(pending_[0]);
   std::size_t length = 1;
   int key = first;
@@ -77,6 +106,11 @@ std::optional<int> KeyDecoder::Next() {
     if (pending_.size() >= 2 && pending_[1] == kEsc) {
       length = 1;
       key = kKeyEscape;
+    } else if (pending_.size() >= 2 && StartsString(pending_[1])) {
+      inString_ = true;
+      stringBell_ = pending_[1] == ']';
+      pending_.erase(0, 2);
+      return Next();
     } else {
       length = EscapeLength(pending_);
       if (length == 0) return std::nullopt;
@@ -100,6 +134,11 @@ std::optional<int> KeyDecoder::Next() {
 
 std::optional<int> KeyDecoder::Flush() {
   if (auto key = Next()) return key;
+  if (inString_) {
+    inString_ = false;
+    pending_.clear();  // at most the ESC of an ST whose backslash never came
+    return std::nullopt;
+  }
   if (pending_.empty()) return std::nullopt;
   int key = pending_.size() == 1 && pending_[0] == kEsc ? kKeyEscape
             : pending_[0] == kEsc                       ? kKeyOther

@@ -45,17 +45,24 @@ inline bool IsSpecialKey(int key) {
 
 class KeyDecoder {
  public:
-  void Feed(std::string_view bytes) { pending_.append(bytes); }
+  void Feed(std::string_view bytes);
   // The next complete key press, if the bytes so far hold one. A sequence that may still
   // grow (a lone ESC, the start of an escape sequence or of a UTF-8 character) waits.
   std::optional<int> Next();
-  // True while bytes wait for the rest of their sequence.
-  bool Waiting() const { return !pending_.empty(); }
-  // No more bytes came in time: what waits counts as one press (a lone ESC is kKeyEscape).
+  // True while bytes wait for the rest of their sequence (or of a control string).
+  bool Waiting() const { return !pending_.empty() || inString_; }
+  // No more bytes came in time: what waits counts as one press (a lone ESC is kKeyEscape);
+  // a control string broken off is dropped.
   std::optional<int> Flush();
 
  private:
+  // Drops the bytes of a control string (OSC, DCS, APC, PM) up to its terminator: a
+  // terminal's reply or a pasted one is no key press, and its body must not reach a line.
+  void SwallowString();
+
   std::string pending_;
+  bool inString_ = false;
+  bool stringBell_ = false;  // an OSC, which BEL also ends
 };
 
 }  // namespace dipole::platform::terminal

@@ -111,6 +111,28 @@ std::vector<DataCase> DataCases() {
        WithLine(50, std::string(100000, '1') + " 70 10\r\n"),
        1,
        {"data.dat: item", "\"1111111111", "is longer than 255 characters (data row 45)"}},
+      // A layout line that cannot be drawn names the line and the items it failed on.
+      {"a scale number size of 1e30",
+       WithLine(0, ".6,.8,9,4,1e30,1,4,2,2,1.25,1.2,1.2,1.2,ON\r\n"),
+       1,
+       {"error 6: data.dat: line 1, item 5 (the size of the horizontal scale's numbers) = "
+        "1e+30 cannot be drawn: Overflow"}},
+      {"19 decimals",
+       WithLine(0, ".6,.8,9,4,1,1,4,19,2,1.25,1.2,1.2,1.2,ON\r\n"),
+       1,
+       {"error 5: data.dat: line 1,", "item 8 (the decimals of the vertical scale) = 19"}},
+      {"a title size of 1e30",
+       WithLine(0, ".6,.8,9,4,1,1,4,2,2,1e30,1.2,1.2,1.2,ON\r\n"),
+       1,
+       {"error 6: data.dat: line 1, item 10 (the size of the title) = 1e+30"}},
+      {"a frame height fraction of 1e30",
+       WithLine(0, "1e30,.8,9,4,1,1,4,2,2,1.25,1.2,1.2,1.2,ON\r\n"),
+       1,
+       {"error 6: data.dat: line 1, item 1 (the frame height fraction) = 1e+30"}},
+      {"-1 vertical grid lines",
+       WithLine(0, ".6,.8,-1,4,1,1,4,2,2,1.25,1.2,1.2,1.2,ON\r\n"),
+       1,
+       {"error 6: data.dat: line 1,", "item 3 (the count of vertical grid lines) = -1"}},
       {"a caption of 100 000 characters",
        WithLine(1, std::string(100000, 'T') + "\r\n"),
        1,
@@ -157,7 +179,8 @@ TEST(HardeningPlotInput, MissingResultsFileOrADirectoryIsNamed) {
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"folder"});
 }
 
-// An endless item used to be read to its end, that is for ever.
+// An endless device used to be read to its end, that is for ever; it is read once into
+// memory, up to a bound.
 TEST(HardeningPlotInput, EndlessDeviceIsRefusedInsteadOfReadForEver) {
   const fs::path dir = dipole::testing::FreshTempDir();
   WriteBytes(dir / "KERVANO.DAT", Kind2());
@@ -167,17 +190,16 @@ TEST(HardeningPlotInput, EndlessDeviceIsRefusedInsteadOfReadForEver) {
   };
   const Case cases[] = {
       {{"plot", "--data", "/dev/zero", "--config", Config(), "--graph", "g.png"},
-       "dipole plot: error 13: /dev/zero: item 1: \"\\x00\\x00"},
+       "dipole plot: error 57: /dev/zero: longer than 16777216 bytes; not read further\n"},
       {{"plot", "--config", "/dev/zero", "--graph", "g.png"},
-       "dipole plot: error 13: /dev/zero: item 1: \"\\x00\\x00"},
+       "dipole plot: error 57: /dev/zero: longer than 16777216 bytes; not read further\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2]);
     testing::Child child(c.args, dir);
     ASSERT_TRUE(child.Wait(std::chrono::seconds(30))) << "still reading after 30 s";
     EXPECT_EQ(child.exitCode(), 1);
-    EXPECT_EQ(child.err().rfind(c.message, 0), 0u) << child.err();
-    EXPECT_NE(child.err().find("is longer than 255 characters"), std::string::npos);
+    EXPECT_EQ(child.err(), c.message);
   }
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"KERVANO.DAT"});
 }
@@ -209,9 +231,7 @@ TEST(HardeningPlotInput, DisplayConfigurationsOfNoModeAreRefusedNamingTheFile) {
       {"-1 640 480", "error 5: # graphics mode -1 is not one of"},
       {"32768,640,480", "error 6: # the graphics mode does not fit a 16-bit integer"},
       {"12,640", "error 62: # item 3: end of file reached"},
-      // The layout follows the file, the picture the mode: a width of 0 squeezes the graph
-      // against the left edge of a 640x480 picture, as the layout rules ask.
-      {"12,0,480", ""},
+      {"12,640,350", ""},  // smaller than the mode's screen: drawn in its top-left part
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
@@ -228,6 +248,43 @@ TEST(HardeningPlotInput, DisplayConfigurationsOfNoModeAreRefusedNamingTheFile) {
     message.replace(message.find('#'), 1, (dir / "HDWRE.CFG").string() + ":");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err.rfind("dipole plot: " + message, 0), 0u) << result.err;
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{"HDWRE.CFG", "KERVANO.DAT"}));
+  }
+}
+
+// A size the picture cannot have (an all-black graph, or one cut to the top-left corner) is
+// refused by the command-line faces with exit 3 before anything is written.
+TEST(HardeningPlotInput, DisplaySizesBeyondTheModeAreRefusedWithExitThree) {
+  struct Case {
+    const char* config;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"12,0,480", "the screen width 0 is not positive; the graph would be empty"},
+      {"12,-640,480", "the screen width -640 is not positive; the graph would be empty"},
+      {"12,640,-1", "the screen height -1 is not positive; the graph would be empty"},
+      {"12,32000,480",
+       "the screen width 32000 is larger than the 640 pixels of mode 12; the graph would be "
+       "cut off"},
+      {"9,640,480",
+       "the screen height 480 is larger than the 350 pixels of mode 9; the graph would be "
+       "cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    const fs::path dir = dipole::testing::FreshTempDir();
+    WriteBytes(dir / "KERVANO.DAT", Kind2());
+    WriteBytes(dir / "HDWRE.CFG", c.config);
+    const std::string message = (dir / "HDWRE.CFG").string() + ": " + c.fault + "\n";
+    const auto plot = testing::RunDipole({"plot", "--graph", "g.png"}, dir);
+    EXPECT_EQ(plot.exitCode, 3);
+    EXPECT_EQ(plot.err, "dipole plot: " + message);
+    const auto sweep =
+        testing::RunDipole({"sweep", "--kind", "2", "--ground", "0.005,13", "--height", "10",
+                            "--entry", "14.2,9,11,1", "--data", "new.dat", "--graph", "g.png"},
+                           dir);
+    EXPECT_EQ(sweep.exitCode, 3);
+    EXPECT_EQ(sweep.err, "dipole sweep: " + message);
     EXPECT_EQ(Listing(dir), (std::vector<std::string>{"HDWRE.CFG", "KERVANO.DAT"}));
   }
 }

@@ -176,6 +176,24 @@ TEST(HardeningTerminal, TenThousandCharactersPastedAtTheEntryLineUseTheFirstNumb
   EXPECT_TRUE(ReadBytes(dir / "KERVANO.DAT") == Kind2());
 }
 
+// Escape strings pasted with the entry (a terminal title, a DCS and an APC reply): swallowed
+// whole, so only the entry's own characters reach the line.
+TEST(HardeningTerminal, ControlStringsPastedAtTheEntryLineLeaveNoTrace) {
+  if (!dipole::testing::TmuxInstalled()) GTEST_SKIP() << "tmux not installed";
+  const fs::path dir = dipole::testing::FreshTempDir();
+  TmuxSession tmux(dir, dipole::testing::FreshTempDir());
+  tmux.Start(dipole::testing::Executable().string());
+  testing::DriveToEntry(tmux, testing::QuickRun());
+  tmux.Paste("\x1b]0;hacked\a" + testing::QuickRun().entry + "\x1bP1$r0;1m\x1b\\\x1b_Gi=1\x1b\\");
+  const std::string screen = tmux.WaitFor("? " + testing::QuickRun().entry);
+  EXPECT_EQ(screen.find("hacked"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("1$r"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Gi=1"), std::string::npos) << screen;
+  tmux.Keys("Enter");
+  CloseGraphAndEnd(tmux, std::chrono::seconds(60));
+  EXPECT_TRUE(ReadBytes(dir / "KERVANO.DAT") == Kind2());
+}
+
 // --- standard input ending early ----------------------------------------------------------
 
 // The last `count` lines that are not empty, joined by line ends.

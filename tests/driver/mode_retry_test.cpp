@@ -82,8 +82,9 @@ TEST(ModeRetry, BoundGivesUpThePointWithItsLastValues) {
   // A rule of zero weights makes every system singular: "Error in FACTOR", all results 0,
   // so the resistance never rises above 0.
   ScriptedRun run;
-  const solver::GaussRule zeroRule = solver::LoadGaussRule(
-      {dipole::testing::FixtureDir() / "driver" / "zero_rule"}, solver::kGaussOrder);
+  // Built in memory: the rule loader refuses such a file.
+  solver::GaussRule zeroRule = testing::ShippedRule();
+  for (Real& weight : zeroRule.weights) weight = 0;
   run.memory.input.set_endless_keys(true);  // each failure waits for a key
   SolveScreen screen(run.memory.machine);
   solver::PointInput input;

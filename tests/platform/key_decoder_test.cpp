@@ -70,5 +70,45 @@ TEST(KeyDecoderTest, ASequenceSplitAcrossReadsIsStillOnePress) {
   EXPECT_FALSE(decoder.Next().has_value());
 }
 
+// Control strings a terminal sends (replies, pastes of escape text): swallowed whole, so
+// their bodies never reach an entry line, and what follows them is read as usual.
+INSTANTIATE_TEST_SUITE_P(
+    ControlStrings, KeyDecoding,
+    ::testing::Values(DecodeCase{"\x1b]0;hacked\a1", {'1'}},            // OSC ... BEL
+                      DecodeCase{"\x1b]0;hacked\x1b\\2", {'2'}},        // OSC ... ST
+                      DecodeCase{"\x1bP1$r0m\x1b\\3", {'3'}},           // DCS ... ST
+                      DecodeCase{"\x1b_Gi=1;OK\x1b\\4", {'4'}},         // APC ... ST
+                      DecodeCase{"\x1b^private\x1b\\5", {'5'}},         // PM ... ST
+                      DecodeCase{"\x1bPq\a#0\x1b\\6", {'6'}},           // BEL ends no DCS
+                      DecodeCase{"\x1b]52;c;aGk=\x18x", {'x'}},         // CAN cancels
+                      DecodeCase{"\x1b]0;t\x1b[A", {kKeyUp}},           // a key breaks in
+                      DecodeCase{"a\x1b]2;\r\n\x7f\ab", {'a', 'b'}}));  // controls inside
+
+TEST(KeyDecoderTest, AControlStringSplitAcrossReadsIsSwallowedWhole) {
+  const std::string pasted = "\x1b]0;hacked\x1b\\7";
+  for (std::size_t cut = 1; cut < pasted.size(); ++cut) {
+    KeyDecoder decoder;
+    std::vector<int> keys;
+    decoder.Feed(pasted.substr(0, cut));
+    while (auto key = decoder.Next()) keys.push_back(*key);
+    decoder.Feed(pasted.substr(cut));
+    while (auto key = decoder.Next()) keys.push_back(*key);
+    EXPECT_EQ(keys, std::vector<int>{'7'}) << "cut after " << cut;
+    EXPECT_FALSE(decoder.Waiting());
+  }
+}
+
+TEST(KeyDecoderTest, AControlStringBrokenOffIsDroppedOnFlushAndTypingGoesOn) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b]0;never ended\x1b");
+  EXPECT_FALSE(decoder.Next().has_value());
+  EXPECT_TRUE(decoder.Waiting());
+  EXPECT_FALSE(decoder.Flush().has_value());
+  EXPECT_FALSE(decoder.Waiting());
+  decoder.Feed("12");
+  EXPECT_EQ(decoder.Next(), '1');
+  EXPECT_EQ(decoder.Next(), '2');
+}
+
 }  // namespace
 }  // namespace dipole::platform::terminal

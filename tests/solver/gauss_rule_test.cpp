@@ -148,18 +148,22 @@ TEST(GaussRule, ReadsAChangedOrRemovedFileAfresh) {
   WriteFile(path, shipped);
   const GaussRule first = LoadFrom(dir, 32);
 
-  // Same size, new contents, a later time stamp.
+  // Same size, new contents, a later time stamp. The rule must stay a sound one, so the
+  // first node moves by 1e-17 only: another 80-bit value, the same moments to 1e-12.
   std::string changed = shipped;
-  changed.replace(0, 6, "0.4999");
+  ASSERT_EQ(changed.substr(0, 19), "0.99726386184948156");
+  changed[18] = '7';
   auto stamp = std::filesystem::last_write_time(path);
   WriteFile(path, changed);
   std::filesystem::last_write_time(path, stamp + std::chrono::seconds(10));
-  EXPECT_EQ(LoadFrom(dir, 32).abscissas[1], std::strtold(changed.c_str(), nullptr));
+  const long double moved = std::strtold(changed.c_str(), nullptr);
+  ASSERT_NE(moved, first.abscissas[1]);
+  EXPECT_EQ(LoadFrom(dir, 32).abscissas[1], moved);
 
-  // New size, the old time stamp.
-  WriteFile(path, "0.25," + shipped.substr(shipped.find(',') + 1));
+  // New size, the old time stamp: the first node printed with 20 digits.
+  WriteFile(path, "0.9972638618494815000," + shipped.substr(shipped.find(',') + 1));
   std::filesystem::last_write_time(path, stamp);
-  EXPECT_EQ(LoadFrom(dir, 32).abscissas[1], 0.25L);
+  EXPECT_EQ(LoadFrom(dir, 32).abscissas[1], 0.9972638618494815L);
   EXPECT_EQ(LoadFrom(dir, 32).weights, first.weights);
 
   std::filesystem::remove(path);
