@@ -7,6 +7,7 @@
 
 #include "app/interactive.h"
 #include "app/options.h"
+#include "app/pattern_command.h"
 #include "app/plot_command.h"
 #include "app/point_command.h"
 #include "app/resonate_command.h"
@@ -28,6 +29,7 @@ const char kUsage[] =
     "       dipole plot ...        the graph of a results file as a PNG\n"
     "       dipole point ...       one point, all results (dipole point --help)\n"
     "       dipole resonate ...    the resonant length, its SWR band, the other roots\n"
+    "       dipole pattern ...     the radiation pattern: gain, takeoff angle, polar plots\n"
     "       dipole --help | --version\n";
 
 struct Command {
@@ -41,6 +43,7 @@ const Command kCommands[] = {
     {"sweep", RunSweepCommand, kSweepUsage},
     {"plot", RunPlotCommand, kPlotUsage},
     {"resonate", RunResonateCommand, kResonateUsage},
+    {"pattern", RunPatternCommand, kPatternUsage},
 };
 
 bool WantsHelp(const std::vector<std::string>& args) {

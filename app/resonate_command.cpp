@@ -7,6 +7,7 @@
 
 #include "app/data_dirs.h"
 #include "app/options.h"
+#include "app/quantities.h"
 #include "app/resonate_report.h"
 #include "app/value_checks.h"
 #include "driver/exit_codes.h"
@@ -33,9 +34,9 @@ int RunResonateCommand(const std::vector<std::string>& args) {
   Options options(args, Join({kDipoleValueOptions, {"z0", "modes"}}), {"json"});
   if (options.Has("length")) throw UsageError("--length is what dipole resonate finds");
   ResonateSetting setting;
-  setting.frequencyMHz = options.Number("frequency");
-  setting.radiusCm = options.Number("radius");
-  setting.height = options.Number("height");
+  setting.frequencyMHz = ReadFrequencyMHz(options);
+  setting.radiusCm = ReadRadiusCm(options);
+  setting.height = ReadLengthMetres(options, "height");
   std::tie(setting.conductivity, setting.permittivity) = ReadGround(options);
   const Real z0 = ReadZ0(options);
   setting.modes = ReadModes(options);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/options.h"
+#include "app/quantities.h"
 #include "app/value_checks.h"
 #include "driver/entry_checks.h"
 #include "driver/results_file.h"
@@ -52,15 +53,14 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   p.sweepKind = request.kind;
 
   std::tie(p.groundConductivity, p.relativePermittivity) = ReadGround(options);
-  const std::optional<Real> height = options.OptionalNumber("height");
+  const std::optional<Real> height = OptionalLengthMetres(options, "height");
   if (request.kind == driver::SweepKind::ImpedanceVsHeight) {
     if (height) throw UsageError("--height is not taken by kind 5, which sweeps the height");
   } else {
     if (!height) throw UsageError("missing option --height (kinds 1 to 4)");
     p.height = *height;
   }
-  const std::size_t count = driver::DescriptorOf(request.kind).entryCount;
-  driver::AssignEntry(request.kind, options.NumberList("entry", count, count), p);
+  driver::AssignEntry(request.kind, ReadEntryValues(options, request.kind), p);
 
   request.dataFile = options.OptionalText("data").value_or(driver::kResultsFileName);
   request.graphFile = options.OptionalText("graph");

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dipole::app {
+
+// dipole pattern --frequency MHZ --length M --radius CM --height M --ground G [--model ...]
+//                [--step DEG] [--graph FILE] [--csv FILE] [--json]
+int RunPatternCommand(const std::vector<std::string>& args);
+extern const char kPatternUsage[];
+
+}  // namespace dipole::app
