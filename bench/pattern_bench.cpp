@@ -1,6 +1,7 @@
 // One pattern at a 1 degree step for a 20 m half wave 10 m over average ground (0.005 S/m,
-// eps_r 13), fed with a 51-segment sinusoidal current: the whole computation, and its parts
-// (the two cuts with takeoff and beamwidth, the power integral).
+// eps_r 13), fed with a sinusoidal current on 51, 201 and 1536 segments (the accurate
+// engine's usual count): the whole computation, and its parts
+// (the power integral; the main lobe alone, as a height sweep needs it).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,7 +32,7 @@ void BM_Pattern(benchmark::State& state) {
   const auto wire = Wire(static_cast<int>(state.range(0)), pattern::GroundKind::kHalfSpace);
   for (auto _ : state) benchmark::DoNotOptimize(pattern::Compute(wire));
 }
-BENCHMARK(BM_Pattern)->Arg(51)->Arg(201)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pattern)->Arg(51)->Arg(201)->Arg(1536)->Unit(benchmark::kMillisecond);
 
 void BM_AverageGain(benchmark::State& state) {
   const pattern::FarField field(
@@ -39,6 +40,14 @@ void BM_AverageGain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(field.AverageGain());
 }
 BENCHMARK(BM_AverageGain)->Arg(51)->Arg(201)->Unit(benchmark::kMillisecond);
+
+// The height sweep's columns (peak gain and takeoff) need only the main lobe.
+void BM_MainLobe(benchmark::State& state) {
+  const pattern::FarField field(
+      Wire(static_cast<int>(state.range(0)), pattern::GroundKind::kHalfSpace));
+  for (auto _ : state) benchmark::DoNotOptimize(field.FindMainLobe());
+}
+BENCHMARK(BM_MainLobe)->Arg(51)->Arg(1536)->Unit(benchmark::kMillisecond);
 
 void BM_PatternFreeSpace(benchmark::State& state) {
   const auto wire = Wire(51, pattern::GroundKind::kFreeSpace);

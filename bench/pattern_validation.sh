@@ -8,7 +8,8 @@
 # far field is the space wave with Fresnel coefficients) and each height (0.1, 0.25, 0.5, 1,
 # 2 wavelengths), nec2c solves a 10.1 m wire of 1 mm radius in 51 segments at 14.2 MHz, fed
 # at the centre, and prints its power gain (relative to the input power) broadside
-# (phi = 90) and in the plane of the wire (phi = 0) for theta 0 .. 90 in 1 deg steps. The
+# (phi = 90) and in the plane of the wire (phi = 0) for theta 0 .. 90 in 1 deg steps, and
+# round the azimuth at 30 deg elevation (theta 60, phi 0 .. 90 in 5 deg steps). The
 # segment currents nec2c prints (CURRENTS AND LOCATION) are interpolated through the
 # segment centres, with zero at the wire's ends, piecewise sinusoidally (and linearly for
 # the second column), and tools/pattern_of_currents computes the gain at the same angles.
@@ -46,6 +47,7 @@ EX 0 1 $feed 0 1 0
 FR 0 1 0 0 $mhz 0
 RP 0 91 1 1000 0 90 1 0
 RP 0 91 1 1000 0 0 1 0
+RP 0 1 19 1000 60 0 0 5
 EN
 EOF
 }
@@ -92,8 +94,20 @@ compare_cut() {
     }' "$1" "$2"
 }
 
-printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %7s | %7s\n' \
-  ground h/lambda nec_peak our_peak dpeak nec_to our_to dto max_diff at_el linear end_on
+# The largest difference over the ring at theta = $3 (both polarisations mixed) where
+# nec2c's gain is above -20 dBi.
+compare_ring() {
+  awk -v ring="$3" 'NR == FNR { if ($1 + 0 == ring) nec[$2 + 0] = $3; next }
+    $1 + 0 == ring { ours[$2 + 0] = $5 }
+    END {
+      worst = 0
+      for (p in nec) if (nec[p] > -20) { d = ours[p] - nec[p]; if (d < 0) d = -d; if (d > worst) worst = d }
+      printf "%.3f\n", worst
+    }' "$1" "$2"
+}
+
+printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %7s | %7s | %7s\n' \
+  ground h/lambda nec_peak our_peak dpeak nec_to our_to dto max_diff at_el linear end_on ring30
 printf '%s\n' "---------------------------------------------------------------------------------------------------"
 
 fail=0
@@ -116,13 +130,16 @@ run_case() {  # label, height in wavelengths, GE flag, GN card, tool ground word
   local lworst end_worst
   lworst=$(compare_cut nec.txt ours_lin.txt 90 | awk '{print $5}')
   end_worst=$(compare_cut nec.txt ours_sin.txt 0 | awk '{print $5}')
+  local ring_worst
+  ring_worst=$(compare_ring nec.txt ours_sin.txt 60)
   local dpeak dto
   dpeak=$(awk -v a="$op" -v b="$np" 'BEGIN {printf "%.3f", a - b}')
   dto=$((ot - nt))
   # Free space: every elevation broadside has the same gain, there is no takeoff angle.
   if [ "$ge" = 0 ]; then nt=-; ot=-; dto=0; fi
-  printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %7s | %7s\n' \
-    "$label" "$hw" "$np" "$op" "$dpeak" "$nt" "$ot" "$dto" "$worst" "$at" "$lworst" "$end_worst"
+  printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %7s | %7s | %7s\n' \
+    "$label" "$hw" "$np" "$op" "$dpeak" "$nt" "$ot" "$dto" "$worst" "$at" "$lworst" "$end_worst" \
+    "$ring_worst"
   if awk -v d="$dpeak" -v t="$dto" -v w="$worst" \
     'BEGIN {exit !((d < 0 ? -d : d) <= 0.3 && (t < 0 ? -t : t) <= 1 && w <= 0.5)}'; then :; else fail=1; fi
   worst_peak=$(awk -v a="$worst_peak" -v d="$dpeak" 'BEGIN {d = d < 0 ? -d : d; print (d > a ? d : a)}')
@@ -130,9 +147,10 @@ run_case() {  # label, height in wavelengths, GE flag, GN card, tool ground word
   worst_cut=$(awk -v a="$worst_cut" -v d="$worst" 'BEGIN {print (d > a ? d : a)}')
 }
 
-# The same wire solved by our own engine (thinwire, its automatic segment count, its
-# reflection-coefficient ground) and radiated by the pattern library, against nec2c run with
-# the same ground model (GN 0 for the half spaces), and against nec2c's Sommerfeld run above.
+# The same wire solved by our own engine (thinwire, its automatic segment count, with its
+# reflection-coefficient and its Sommerfeld ground) and radiated by the pattern library,
+# against nec2c run with the same ground model (GN 0, GN 2), and against nec2c's Sommerfeld
+# run above.
 thinwire_tool=$build/thinwire_pattern
 tw_rows=()
 tw_fail=0
@@ -171,17 +189,20 @@ for g in "0.005 13" "0.03 20"; do
   read -r sigma eps <<<"$g"
   for hw in 0.1 0.25 0.5 1 2; do
     run_case "${sigma}/${eps}" "$hw" 1 "GN 2 0 0 0 $eps $sigma" "half-space $sigma $eps"
-    tw_case "${sigma}/${eps}" "$hw" 1 "GN 0 0 0 0 $eps $sigma" "reflection $sigma $eps"
+    tw_case "${sigma}/${eps} GN0" "$hw" 1 "GN 0 0 0 0 $eps $sigma" "reflection $sigma $eps"
+    tw_case "${sigma}/${eps} GN2" "$hw" 1 "GN 2 0 0 0 $eps $sigma" "sommerfeld $sigma $eps"
   done
 done
 echo
 echo "largest differences broadside (sinusoidal): peak ${worst_peak} dB, takeoff ${worst_takeoff} deg, cut ${worst_cut} dB"
 echo "(columns: dB and deg of elevation; max_diff over the broadside cut where nec2c > -20 dBi, at_el its elevation;"
-echo " linear = the same with linear interpolation; end_on = the same for the cut in the wire's plane, phi = 0)"
+echo " linear = the same with linear interpolation; end_on = the same for the cut in the wire's plane, phi = 0;"
+echo " ring30 = the same round the azimuth at 30 deg elevation, phi 0 .. 90 in 5 deg steps)"
 if [ ${#tw_rows[@]} -gt 0 ]; then
   echo
   echo "Our engine's currents (thinwire) radiated by the library, against nec2c with the same ground model"
-  echo "(GN 0 reflection coefficients for the half spaces; vs_GN2 = max_diff against nec2c's Sommerfeld run):"
+  echo "(GN0 rows: reflection coefficients in both; GN2 rows: Sommerfeld in both; vs_GN2 = max_diff"
+  echo " against nec2c's Sommerfeld run):"
   printf '%-18s %6s | %8s %8s %6s | %4s %4s %3s | %7s %5s | %8s | %s | %s\n' \
     ground h/lambda nec_peak tw_peak dpeak nec_to tw_to dto max_diff at_el vs_GN2 "nec_R nec_X" \
     "tw_segments tw_R tw_X"

@@ -122,38 +122,61 @@ FarField::FarField(const WireCurrent& wire)
   // G = 4 pi r^2 S / P_in with E = -j w mu0 exp(-j k r) / (4 pi r) N_perp and S = |E|^2/(2 eta)
   gainScale_ = k_ * k_ * kFreeSpaceImpedance / (8 * kPi * wire.inputPowerW);
   broadsideIntegral_ = RadiationIntegral(0);
+  // N(u) = exp(j k u c) M(u) about the wire's centre c, M entire of exponential type k L / 2:
+  // Chebyshev interpolation in u on [-1, 1] with k L / 2 + 24 points is exact to rounding
+  // (the error falls like (e k L / 4 n)^n). Worth it once the wire has more nodes than that.
+  centre_ = (wire.position.front() + wire.position.back()) / 2;
+  const int points = 24 + static_cast<int>(std::ceil(k_ * lengthM_ / 2));
+  if (segments_.size() > static_cast<std::size_t>(points)) {
+    for (int j = 0; j < points; ++j) {
+      const double angle = kPi * (j + 0.5) / points;
+      const double u = std::cos(angle);
+      chebyshev_.push_back({u, (j % 2 ? -1.0 : 1.0) * std::sin(angle),
+                            RadiationIntegral(u) * std::polar(1.0, -k_ * u * centre_)});
+    }
+  }
 }
 
 // N(u) = Int I(x) exp(j k u x) dx, u = sin(theta) cos(phi), in closed form per segment.
+// A segment's two weights depend only on its length, so a run of equal segments (an engine's
+// equal division; nec2c's segments between the half segments at the ends) costs a complex
+// multiply-add per node.
 Complex FarField::RadiationIntegral(double u) const {
   const double alpha = k_ * u;
   constexpr Complex kHalfOverJ{0, -0.5};  // 1 / 2j
   Complex sum = 0;
   // exp(j alpha a) carried from segment to segment: the nodes are contiguous.
   Complex startPhase = std::polar(1.0, alpha * segments_.front().start);
+  double weightsLength = -1;
+  Complex toStart, toEnd, advance;  // the weights of I_a and I_b, exp(j alpha d)
   for (const Segment& s : segments_) {
-    const double d = s.length;
-    const double halfAngle = alpha * d / 2;
-    const Complex half = std::polar(1.0, halfAngle);  // exp(j alpha d / 2)
-    if (interpolation_ == Interpolation::kSinusoidal) {
-      // I(t) = [I_a sin(k (d - t)) + I_b sin(k t)] / sin(k d), t = x - a; with
-      // E(q) = Int_0^d exp(j q t) dt = d exp(j q d/2) sinc(q d/2) the two integrals are
-      // Int sin(k t) e^{j alpha t} = [E(alpha + k) - E(alpha - k)] / 2j and
-      // Int sin(k (d - t)) e^{j alpha t} = [e^{jkd} E(alpha - k) - e^{-jkd} E(alpha + k)] / 2j.
-      const Complex plusPhase = half * s.halfPhase, minusPhase = half * std::conj(s.halfPhase);
-      const double yPlus = halfAngle + k_ * d / 2, yMinus = halfAngle - k_ * d / 2;
-      const Complex ePlus = d * plusPhase * Sinc(yPlus, plusPhase.imag());
-      const Complex eMinus = d * minusPhase * Sinc(yMinus, minusPhase.imag());
-      const Complex expJkd = s.halfPhase * s.halfPhase;
-      const Complex toStart = (expJkd * eMinus - std::conj(expJkd) * ePlus) * kHalfOverJ;
-      const Complex toEnd = (ePlus - eMinus) * kHalfOverJ;
-      sum += startPhase * (s.currentStart * toStart + s.currentEnd * toEnd) * s.inverseSinKd;
-    } else {
-      const Complex flat = d * half * Sinc(halfAngle, half.imag());
-      const Complex ramp = d * RampIntegral(alpha * d, half * half);
-      sum += startPhase * (s.currentStart * flat + (s.currentEnd - s.currentStart) * ramp);
+    if (!(std::abs(s.length - weightsLength) <= 1e-12 * s.length)) {
+      weightsLength = s.length;
+      const double d = s.length;
+      const double halfAngle = alpha * d / 2;
+      const Complex half = std::polar(1.0, halfAngle);  // exp(j alpha d / 2)
+      advance = half * half;
+      if (interpolation_ == Interpolation::kSinusoidal) {
+        // I(t) = [I_a sin(k (d - t)) + I_b sin(k t)] / sin(k d), t = x - a; with
+        // E(q) = Int_0^d exp(j q t) dt = d exp(j q d/2) sinc(q d/2) the two integrals are
+        // Int sin(k t) e^{j alpha t} = [E(alpha + k) - E(alpha - k)] / 2j and
+        // Int sin(k (d - t)) e^{j alpha t} = [e^{jkd} E(alpha - k) - e^{-jkd} E(alpha + k)] / 2j.
+        const Complex plusPhase = half * s.halfPhase, minusPhase = half * std::conj(s.halfPhase);
+        const double yPlus = halfAngle + k_ * d / 2, yMinus = halfAngle - k_ * d / 2;
+        const Complex ePlus = d * plusPhase * Sinc(yPlus, plusPhase.imag());
+        const Complex eMinus = d * minusPhase * Sinc(yMinus, minusPhase.imag());
+        const Complex expJkd = s.halfPhase * s.halfPhase;
+        toStart = (expJkd * eMinus - std::conj(expJkd) * ePlus) * kHalfOverJ * s.inverseSinKd;
+        toEnd = (ePlus - eMinus) * kHalfOverJ * s.inverseSinKd;
+      } else {
+        const Complex flat = d * half * Sinc(halfAngle, half.imag());
+        const Complex ramp = d * RampIntegral(alpha * d, advance);
+        toStart = flat - ramp;
+        toEnd = ramp;
+      }
     }
-    startPhase *= half * half;
+    sum += startPhase * (s.currentStart * toStart + s.currentEnd * toEnd);
+    startPhase *= advance;
   }
   return sum;
 }
@@ -175,10 +198,25 @@ FarField::GroundFactors FarField::GroundFactorsAt(double thetaRad) const {
   return {direct - rv * std::conj(direct), direct + rh * std::conj(direct)};
 }
 
+// Barycentric interpolation through Chebyshev points of the first kind (Berrut & Trefethen,
+// SIAM Review 46, 2004, eq. 5.3), else the direct integral.
+Complex FarField::InterpolatedIntegral(double u) const {
+  if (chebyshev_.empty()) return RadiationIntegral(u);
+  Complex numerator = 0;
+  double denominator = 0;
+  for (const ChebyshevPoint& p : chebyshev_) {
+    if (u == p.u) return p.value * std::polar(1.0, k_ * u * centre_);
+    const double w = p.weight / (u - p.u);
+    numerator += w * p.value;
+    denominator += w;
+  }
+  return numerator / denominator * std::polar(1.0, k_ * u * centre_);
+}
+
 Gain FarField::At(double thetaRad, double phiRad) const {
   const GroundFactors g = GroundFactorsAt(thetaRad);
   const double cosPhi = std::cos(phiRad), sinPhi = std::sin(phiRad);
-  const Complex n = RadiationIntegral(std::sin(thetaRad) * cosPhi);
+  const Complex n = InterpolatedIntegral(std::sin(thetaRad) * cosPhi);
   const Complex eTheta = std::cos(thetaRad) * cosPhi * n * g.vertical;  // x-hat . theta-hat
   const Complex ePhi = -sinPhi * n * g.horizontal;                      // x-hat . phi-hat
   return {gainScale_ * std::norm(eTheta), gainScale_ * std::norm(ePhi)};
@@ -253,6 +291,51 @@ int SampleCount(double range, double step) {
 
 }  // namespace
 
+MainLobe FarField::FindMainLobe() const {
+  const auto broadside = [this](double e) { return Broadside(e * kDeg); };
+  MainLobe lobe;
+  double peak = broadside(0);
+  if (ground_.kind != GroundKind::kFreeSpace) {
+    // Searched on a grid finer than the lobes (their spacing near the horizon is about
+    // lambda / 2h), then refined: independent of any printed cut's step.
+    double searchStep = 0.25;
+    if (height_ > 0) searchStep = std::min(searchStep, (2 * kPi / k_) / (8 * height_) / kDeg);
+    const int half = static_cast<int>(std::ceil(90 / searchStep));
+    const double s = 90.0 / half;
+    std::vector<double> grid;
+    for (int j = 0; j <= 2 * half; ++j) grid.push_back(broadside(j * s));
+    const auto at = [&grid](int j) { return grid[static_cast<std::size_t>(j)]; };
+    int best = 0;
+    for (int j = 1; j <= half; ++j)
+      if (at(j) > at(best)) best = j;
+    lobe.takeoffDeg = GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
+    peak = broadside(lobe.takeoffDeg);
+    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
+    if (at(best) > peak) {
+      lobe.takeoffDeg = best * s;
+      peak = at(best);
+    }
+    const double level = peak * std::pow(10.0, -0.3);
+    // Walk the grid away from the peak to the first point below -3 dB, then bisect.
+    for (int j = best; j >= 0; --j) {
+      const double e = j * s;
+      if (e < lobe.takeoffDeg && at(j) < level) {
+        lobe.beamwidth.lowDeg = Crossing(broadside, level, std::min(lobe.takeoffDeg, e + s), e);
+        break;
+      }
+    }
+    for (int j = best; j <= 2 * half; ++j) {
+      const double e = j * s;
+      if (e > lobe.takeoffDeg && at(j) < level) {
+        lobe.beamwidth.highDeg = Crossing(broadside, level, std::max(lobe.takeoffDeg, e - s), e);
+        break;
+      }
+    }
+  }
+  lobe.maxGainDbi = ToDbi(peak);
+  return lobe;
+}
+
 Pattern Compute(const WireCurrent& wire, const Options& options) {
   if (!(options.stepDeg >= kMinStepDeg && options.stepDeg <= 90))
     throw std::invalid_argument("pattern: the step must be in [0.01, 90] degrees");
@@ -264,47 +347,10 @@ Pattern Compute(const WireCurrent& wire, const Options& options) {
   for (int i = 0; i <= SampleCount(180, step); ++i)
     result.elevation.push_back({i * step, ToDbi(broadside(i * step))});
 
-  double peak = broadside(0);
-  if (wire.ground.kind != GroundKind::kFreeSpace) {
-    // The peak and the -3 dB points are searched on a grid finer than the lobes (whose
-    // spacing near the horizon is about lambda / 2h), whatever the user's step, then refined.
-    const double wavelength = 2 * kPi / (2 * kPi * wire.frequencyHz / 299792458.0);
-    double searchStep = std::min(step, 0.25);
-    if (wire.heightM > 0) searchStep = std::min(searchStep, wavelength / (8 * wire.heightM) / kDeg);
-    const int half = static_cast<int>(std::ceil(90 / searchStep));
-    const double s = 90.0 / half;
-    std::vector<double> grid;
-    for (int j = 0; j <= 2 * half; ++j) grid.push_back(broadside(j * s));
-    int best = 0;
-    for (int j = 1; j <= half; ++j)
-      if (grid[static_cast<std::size_t>(j)] > grid[static_cast<std::size_t>(best)]) best = j;
-    result.takeoffDeg =
-        GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
-    peak = broadside(result.takeoffDeg);
-    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
-    if (grid[static_cast<std::size_t>(best)] > peak) {
-      result.takeoffDeg = best * s;
-      peak = grid[static_cast<std::size_t>(best)];
-    }
-    const double level = peak * std::pow(10.0, -0.3);
-    // Walk the grid away from the peak to the first point below -3 dB, then bisect.
-    for (int j = best; j >= 0; --j) {
-      const double e = j * s;
-      if (e < result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
-        result.beamwidth.lowDeg = Crossing(broadside, level, std::min(result.takeoffDeg, e + s), e);
-        break;
-      }
-    }
-    for (int j = best; j <= 2 * half; ++j) {
-      const double e = j * s;
-      if (e > result.takeoffDeg && grid[static_cast<std::size_t>(j)] < level) {
-        result.beamwidth.highDeg =
-            Crossing(broadside, level, std::max(result.takeoffDeg, e - s), e);
-        break;
-      }
-    }
-  }
-  result.maxGainDbi = ToDbi(peak);
+  const MainLobe lobe = field.FindMainLobe();
+  result.maxGainDbi = lobe.maxGainDbi;
+  result.takeoffDeg = lobe.takeoffDeg;
+  result.beamwidth = lobe.beamwidth;
 
   const double takeoffTheta = (90 - result.takeoffDeg) * kDeg;
   for (int i = 0; i * step < 360 - 1e-9; ++i) {

@@ -54,6 +54,22 @@ struct Gain {
   double Total() const { return vertical + horizontal; }
 };
 
+// Elevations of the -3 dB points of the main lobe broadside; absent where the gain does not
+// fall 3 dB below the peak (free space; low side of a lobe that reaches the horizon).
+struct Beamwidth {
+  std::optional<double> lowDeg;
+  std::optional<double> highDeg;
+};
+
+// The main lobe broadside: its peak, the peak's elevation (the takeoff angle) and its -3 dB
+// points, refined between the samples of a grid finer than the lobes. In free space every
+// elevation broadside has the same gain: the takeoff is 0 by definition, no -3 dB points.
+struct MainLobe {
+  double maxGainDbi = 0;
+  double takeoffDeg = 0;
+  Beamwidth beamwidth;
+};
+
 // The far field of one current distribution. Throws std::invalid_argument on inconsistent
 // input: sizes, order, values not finite, a frequency outside (0, 1e12] Hz, an input power
 // below 1e-30 W, a current above 1e9 A, a negative height over ground, a ground with
@@ -74,8 +90,13 @@ class FarField {
   // the trapezoidal rule in phi (spectrally exact for the periodic, even integrand).
   double AverageGain() const;
 
+  // What Compute reports of the main lobe, without the cuts or the power integral: cheap
+  // (the broadside field is O(1) per elevation), for a height sweep.
+  MainLobe FindMainLobe() const;
+
  private:
   std::complex<double> RadiationIntegral(double u) const;
+  std::complex<double> InterpolatedIntegral(double u) const;
   struct GroundFactors {
     std::complex<double> vertical, horizontal;  // of E(theta) and E(phi): direct + reflected
   };
@@ -93,6 +114,12 @@ class FarField {
   std::complex<double> epsC_;  // complex permittivity of the half space
   double k_, height_, gainScale_, lengthM_;
   std::complex<double> broadsideIntegral_;  // N(0)
+  struct ChebyshevPoint {
+    double u, weight;
+    std::complex<double> value;  // N(u) exp(-j k u centre)
+  };
+  std::vector<ChebyshevPoint> chebyshev_;  // empty: few nodes, integrate directly
+  double centre_ = 0;
 };
 
 struct CutPoint {
@@ -111,18 +138,10 @@ struct Options {
   std::vector<double> fixedElevationsDeg = kDefaultFixedElevationsDeg;
 };
 
-// Elevations of the -3 dB points of the main lobe broadside; absent where the gain does not
-// fall 3 dB below the peak (free space; low side of a lobe that reaches the horizon).
-struct Beamwidth {
-  std::optional<double> lowDeg;
-  std::optional<double> highDeg;
-};
-
 struct Pattern {
   std::vector<CutPoint> elevation;  // broadside, elevation 0 .. 180 deg (a half circle)
   std::vector<CutPoint> azimuth;    // at the takeoff elevation, azimuth 0 .. < 360 deg
-  // The peak broadside, refined between the samples; its elevation is the takeoff angle.
-  // In free space every elevation broadside has the same gain: the takeoff is 0 by definition.
+  // FarField::FindMainLobe's figures.
   double maxGainDbi = 0;
   double takeoffDeg = 0;
   Beamwidth beamwidth;

@@ -50,44 +50,72 @@ const GaussRule& Gauss8() {
   static const GaussRule g = MakeGauss(8);
   return g;
 }
-const GaussRule& Gauss10() {
-  static const GaussRule g = MakeGauss(10);
+const GaussRule& Gauss4() {
+  static const GaussRule g = MakeGauss(4);
   return g;
 }
 
-// Int_{y1}^{y2} cos(a + b y) dy, the sine difference as a product to keep small b exact.
-double CosIntegral(double a, double b, double y1, double y2) {
-  if (b == 0) return (y2 - y1) * std::cos(a);
-  return 2 * std::cos(a + b * 0.5 * (y1 + y2)) * std::sin(0.5 * b * (y2 - y1)) / b;
+// A rule for the exponential map over `span` = ln(length / t0): 3 points per unit, 8 to 48.
+const GaussRule& GaussFor(double span) {
+  static const std::vector<GaussRule> rules = [] {
+    std::vector<GaussRule> r;
+    for (int n = 0; n <= 48; ++n) r.push_back(n < 8 ? GaussRule{} : MakeGauss(n));
+    return r;
+  }();
+  const int n = std::clamp(static_cast<int>(std::ceil(3 * span)), 8, 48);
+  return rules[static_cast<std::size_t>(n)];
 }
 
-// scale * trig(c0 + c1 y) on [lo, hi]; trig is sin for the basis, cos for its derivative.
-struct Piece {
-  double c0, c1, scale, lo, hi;
+// The basis autocorrelations in closed form (products of sines integrated piece by piece
+// between the kinks at 0, +-d and sigma), times sin^2(kd); sigma in [0, 2d].
+//   sigma <= d: C_f  = (d - sigma) cos ks + sin(ks)/k - sin(2kd - ks)/(2k) - (sigma/2) cos(2kd -
+//   ks)
+//               C_f' = k^2 [(d - sigma) cos ks - sin(ks)/k + sin(2kd - ks)/(2k) - (sigma/2) cos(2kd
+//               - ks)]
+//   sigma >= d: C_f  = [sin(2kd - ks)/k - (2d - sigma) cos(2kd - ks)] / 2
+//               C_f' = -k^2 [sin(2kd - ks)/k + (2d - sigma) cos(2kd - ks)] / 2
+struct Correlations {
+  double basis, derivative;
 };
 
-double Correlation(double k, double d, double sigma, bool derivative) {
+Correlations BothCorrelations(double k, double d, double sinKd2, double sin2Kd, double cos2Kd,
+                              double sigma) {
   sigma = std::abs(sigma);
-  if (sigma >= 2 * d) return 0;
-  const double s = std::sin(k * d);
-  const double scale = derivative ? k / s : 1 / s;
-  const double backScale = derivative ? -scale : scale;  // f' changes sign at the node
-  const Piece f[2] = {{k * d, k, scale, -d, 0}, {k * d, -k, backScale, 0, d}};
-  const Piece g[2] = {{k * d - k * sigma, k, scale, sigma - d, sigma},
-                      {k * d + k * sigma, -k, backScale, sigma, sigma + d}};
-  // sin X sin Y = (cos(X-Y) - cos(X+Y))/2, cos X cos Y = (cos(X-Y) + cos(X+Y))/2.
-  const double sum = derivative ? 1.0 : -1.0;
-  double total = 0;
-  for (const Piece& p : f) {
-    for (const Piece& r : g) {
-      const double y1 = std::max(p.lo, r.lo), y2 = std::min(p.hi, r.hi);
-      if (y2 <= y1) continue;
-      total += 0.5 * p.scale * r.scale *
-               (CosIntegral(p.c0 - r.c0, p.c1 - r.c1, y1, y2) +
-                sum * CosIntegral(p.c0 + r.c0, p.c1 + r.c1, y1, y2));
-    }
+  if (sigma >= 2 * d) return {0, 0};
+  const double ks = k * sigma;
+  const double sinKs = std::sin(ks), cosKs = std::cos(ks);
+  const double sinRest = sin2Kd * cosKs - cos2Kd * sinKs;  // sin(2kd - ks)
+  const double cosRest = cos2Kd * cosKs + sin2Kd * sinKs;
+  if (sigma <= d) {
+    const double first = (d - sigma) * cosKs - 0.5 * sigma * cosRest;
+    const double odd = sinKs / k - sinRest / (2 * k);
+    return {(first + odd) / sinKd2, k * k * (first - odd) / sinKd2};
   }
-  return total;
+  const double far = 2 * d - sigma;
+  return {0.5 * (sinRest / k - far * cosRest) / sinKd2,
+          -0.5 * k * k * (sinRest / k + far * cosRest) / sinKd2};
+}
+
+Correlations BothCorrelations(double k, double d, double sigma) {
+  const double s = std::sin(k * d);
+  return BothCorrelations(k, d, s * s, std::sin(2 * k * d), std::cos(2 * k * d), sigma);
+}
+
+// Complete elliptic integrals K(m) and E(m) of parameter m < 1 together, by the
+// arithmetic-geometric mean (A&S 17.6): quadratic convergence, also as m -> 1.
+void EllipticKE(double m, double& bigK, double& bigE) {
+  double a = 1, b = std::sqrt(1 - m), sum = 0.5 * m, power = 0.5;  // sum of 2^(n-1) c_n^2
+  for (int i = 0; i < 12; ++i) {
+    const double c = 0.5 * (a - b);
+    const double next = 0.5 * (a + b);
+    b = std::sqrt(a * b);
+    a = next;
+    power *= 2;
+    sum += power * c * c;
+    if (c < 1e-16 * a) break;
+  }
+  bigK = std::numbers::pi / (2 * a);
+  bigE = bigK * (1 - sum);
 }
 
 struct Node {
@@ -100,30 +128,31 @@ void AddPanel(std::vector<Node>& nodes, const GaussRule& g, double lo, double hi
   }
 }
 
-// Panels from the kernel's peak at `from` over `length` in direction dir (+1 or -1): the
-// first, of width t0 below the radius, with tau = t0 w^3 against the exact kernel's
-// logarithm, then widths doubling (each sees the kernel vary by a bounded ratio).
+// Nodes from the kernel's peak at `from` over `length` in direction dir (+1 or -1): over
+// [0, t0], t0 below the radius, tau = t0 w^3 against the exact kernel's logarithm; beyond,
+// tau = t0 e^u, in which every kernel here (1/tau far out, a peak of width a or 2h) is
+// smooth, with the point count growing with the decades covered.
 void AddGraded(std::vector<Node>& nodes, double from, double dir, double length, double t0) {
   t0 = std::min(t0, length);
-  const GaussRule& g10 = Gauss10();
-  for (std::size_t i = 0; i < g10.node.size(); ++i) {
-    const double w = g10.node[i];
-    nodes.push_back({from + dir * t0 * w * w * w, 3 * t0 * w * w * g10.weight[i], 0, 0});
+  const GaussRule& g8 = Gauss8();
+  for (std::size_t i = 0; i < g8.node.size(); ++i) {
+    const double w = g8.node[i];
+    nodes.push_back({from + dir * t0 * w * w * w, 3 * t0 * w * w * g8.weight[i], 0, 0});
   }
-  double t = t0;
-  while (t < length) {
-    double t2 = std::min(2 * t, length);
-    if (length - t2 < 0.25 * t) t2 = length;
-    const std::size_t first = nodes.size();
-    AddPanel(nodes, Gauss8(), t, t2);
-    for (std::size_t i = first; i < nodes.size(); ++i) nodes[i].sigma = from + dir * nodes[i].sigma;
-    t = t2;
+  if (length <= t0) return;
+  const double span = std::log(length / t0);
+  const GaussRule& g = GaussFor(span);
+  for (std::size_t i = 0; i < g.node.size(); ++i) {
+    const double tau = t0 * std::exp(span * g.node[i]);
+    nodes.push_back({from + dir * tau, span * tau * g.weight[i], 0, 0});
   }
 }
 
 // Quadrature over sigma in [-2d, 2d] for Z(q): panels split at the basis' breakpoints, and
-// graded toward sigma = q d where that is one of them (q = 0, 1, 2); q < 0 for the far rule.
-std::vector<Node> BuildNodes(double k, double d, double a, int q) {
+// graded toward sigma = q d where that is one of them (q = 0, 1, 2); q < 0 for the far rules:
+// 8 points a panel (q = 3 to 15), or 4 (q >= 16, where the nearest singularity of any
+// kernel is 14 panel widths off: Gauss-Legendre's error is of order 10^-12).
+std::vector<Node> BuildNodes(double k, double d, double a, int q, bool coarse = false) {
   std::vector<Node> nodes;
   const double peak = q * d;
   for (int j = -2; j < 2; ++j) {
@@ -133,12 +162,15 @@ std::vector<Node> BuildNodes(double k, double d, double a, int q) {
     } else if (q >= 0 && hi == peak) {
       AddGraded(nodes, hi, -1, d, 0.5 * a);
     } else {
-      AddPanel(nodes, Gauss8(), lo, hi);
+      AddPanel(nodes, coarse ? Gauss4() : Gauss8(), lo, hi);
     }
   }
+  const double s = std::sin(k * d);
+  const double sin2Kd = std::sin(2 * k * d), cos2Kd = std::cos(2 * k * d);
   for (Node& n : nodes) {
-    n.cf = Correlation(k, d, n.sigma, false);
-    n.cd = Correlation(k, d, n.sigma, true);
+    const Correlations c = BothCorrelations(k, d, s * s, sin2Kd, cos2Kd, n.sigma);
+    n.cf = c.basis;
+    n.cd = c.derivative;
   }
   return nodes;
 }
@@ -231,6 +263,70 @@ Complex Integrate(const std::vector<Node>& nodes, const Kernels& kernels, double
   return sum;
 }
 
+// Z(0), Z(1), Z(2), whose kernels peak at a kink of the correlations: in the distance
+// tau = |sigma - q d| from the peak, Z(q) = Int_0^4d K(tau) [C(q d - tau) + C(q d + tau)] dtau
+// with the graded rule on [0, d] and Gauss-Legendre on [d, 2d], [2d, 3d], [3d, 4d]; the
+// kinks sit at whole multiples of d for every q, so the three share their kernel values.
+void AddNearElements(const Kernels& kernels, double k, double d, double a,
+                     std::vector<Complex>& row) {
+  std::vector<Node> nodes;  // sigma holds tau here
+  AddGraded(nodes, 0, 1, d, 0.5 * a);
+  for (int j = 1; j < 4; ++j) AddPanel(nodes, Gauss8(), j * d, (j + 1) * d);
+  const double s = std::sin(k * d);
+  const double sin2Kd = std::sin(2 * k * d), cos2Kd = std::cos(2 * k * d);
+  std::vector<Complex> sums(std::min<std::size_t>(row.size(), 3), 0.0);
+  for (const Node& n : nodes) {
+    Complex kf, kd;
+    kernels.At(n.sigma, kf, kd);
+    for (std::size_t q = 0; q < sums.size(); ++q) {
+      const double centre = static_cast<double>(q) * d;
+      const Correlations lo = BothCorrelations(k, d, s * s, sin2Kd, cos2Kd, centre - n.sigma);
+      const Correlations hi = BothCorrelations(k, d, s * s, sin2Kd, cos2Kd, centre + n.sigma);
+      sums[q] += n.weight * ((lo.basis + hi.basis) * kf + (lo.derivative + hi.derivative) * kd);
+    }
+  }
+  for (std::size_t q = 0; q < sums.size(); ++q) row[q] = sums[q];
+}
+
+// Z(q) for q in [first, last) by one rule on the four panels [j d, (j + 1) d], j = -2 .. 1.
+// Node l of panel j sits at sigma = (j + x_l) d, so |sigma - q d| = (q - j - x_l) d depends
+// on q - j alone: each kernel value serves four elements, and the fill costs one kernel
+// evaluation per node and segment.
+void AddFarElements(const Kernels& kernels, double k, double d, std::size_t first, std::size_t last,
+                    const GaussRule& g, std::vector<Complex>& row) {
+  if (first >= last) return;
+  const std::size_t n = g.node.size();
+  const double s = std::sin(k * d);
+  const double sin2Kd = std::sin(2 * k * d), cos2Kd = std::cos(2 * k * d);
+  std::vector<double> cf(4 * n), cd(4 * n);  // [j + 2][l], weights included
+  for (std::size_t j = 0; j < 4; ++j) {
+    for (std::size_t l = 0; l < n; ++l) {
+      const double sigma = (static_cast<double>(j) - 2 + g.node[l]) * d;
+      const Correlations c = BothCorrelations(k, d, s * s, sin2Kd, cos2Kd, sigma);
+      cf[j * n + l] = c.basis * g.weight[l] * d;
+      cd[j * n + l] = c.derivative * g.weight[l] * d;
+    }
+  }
+  // Kernels at distance (m - x_l) d for m = q - j in [first - 1, last + 2).
+  const std::size_t m0 = first - 1, count = last + 2 - m0;
+  std::vector<Complex> kf(count * n), kd(count * n);
+  for (std::size_t m = 0; m < count; ++m) {
+    for (std::size_t l = 0; l < n; ++l) {
+      kernels.At((static_cast<double>(m + m0) - g.node[l]) * d, kf[m * n + l], kd[m * n + l]);
+    }
+  }
+  for (std::size_t q = first; q < last; ++q) {
+    Complex sum = 0;
+    for (std::size_t j = 0; j < 4; ++j) {
+      const std::size_t m = q + 2 - j - m0;  // q - (j - 2)
+      for (std::size_t l = 0; l < n; ++l) {
+        sum += cf[j * n + l] * kf[m * n + l] + cd[j * n + l] * kd[m * n + l];
+      }
+    }
+    row[q] = sum;
+  }
+}
+
 Complex InternalImpedanceOf(const Problem& p) {
   if (std::isinf(p.wireConductivity)) return 0;
   return InternalImpedance(p.radiusM, p.wireConductivity, p.frequencyHz);
@@ -239,13 +335,13 @@ Complex InternalImpedanceOf(const Problem& p) {
 }  // namespace
 
 double BasisCorrelation(double k, double d, double sigma) {
-  return Correlation(k, d, sigma, false);
+  return BothCorrelations(k, d, sigma).basis;
 }
 double DerivativeCorrelation(double k, double d, double sigma) {
-  return Correlation(k, d, sigma, true);
+  return BothCorrelations(k, d, sigma).derivative;
 }
 double GramElement(double k, double d, int q) {
-  return Correlation(k, d, q * d, false);
+  return BothCorrelations(k, d, q * d).basis;
 }
 
 Complex RingKernel(double k, double a, double s2) {
@@ -253,18 +349,17 @@ Complex RingKernel(double k, double a, double s2) {
   if (s2 > 3600 * a * a) return std::exp(-1i * (k * rMean)) / rMean;
   const double outer2 = s2 + 4 * a * a;
   const double m = 4 * a * a / outer2;
-  const double staticPart =
-      (2 / std::numbers::pi) * std::comp_ellint_1(std::sqrt(m)) / std::sqrt(outer2);
-  // The smooth rest (exp(-jkR) - 1)/R, written without cancellation at small kR, averaged
-  // by Gauss-Legendre over psi in [0, pi/2] (the ring is symmetric about it).
-  const GaussRule& g = Gauss8();
-  Complex dynamicPart = 0;
-  for (std::size_t i = 0; i < g.node.size(); ++i) {
-    const double sine = std::sin(0.5 * std::numbers::pi * g.node[i]);
-    const double r = std::sqrt(s2 + 4 * a * a * sine * sine);
-    const double half = 0.5 * k * r;
-    dynamicPart += g.weight[i] * (-2i * std::sin(half) * std::exp(-1i * half) / r);
-  }
+  double bigK, bigE;
+  EllipticKE(m, bigK, bigE);
+  const double outer = std::sqrt(outer2);
+  const double staticPart = (2 / std::numbers::pi) * bigK / outer;
+  // The smooth rest F(R) = (exp(-jkR) - 1)/R = -jk - k^2 R / 2 + j k^3 R^2 / 6 + ...,
+  // averaged round the ring: F at the r.m.s. radius (exact to the R^2 term) corrected by
+  // -k^2/2 (<R> - R_rms), <R> = (2/pi) sqrt(s2 + 4a^2) E(m); the rest is O((ka)^4).
+  const double half = 0.5 * k * rMean;
+  const double meanR = (2 / std::numbers::pi) * outer * bigE;
+  const Complex dynamicPart =
+      -2i * std::sin(half) * std::exp(-1i * half) / rMean - 0.5 * k * k * (meanR - rMean);
   return staticPart + dynamicPart;
 }
 
@@ -274,15 +369,9 @@ std::vector<Complex> ToeplitzRow(const Problem& p, int segments, const Reflected
   const double d = p.lengthM / segments;
   const auto size = static_cast<std::size_t>(segments - 1);
   std::vector<Complex> row(size);
-  std::vector<Node> far = BuildNodes(k, d, p.radiusM, -1);
-  for (std::size_t q = 0; q < size; ++q) {
-    const double offset = static_cast<double>(q) * d;
-    if (q < 3) {
-      row[q] = Integrate(BuildNodes(k, d, p.radiusM, static_cast<int>(q)), kernels, offset);
-    } else {
-      row[q] = Integrate(far, kernels, offset);
-    }
-  }
+  AddNearElements(kernels, k, d, p.radiusM, row);
+  AddFarElements(kernels, k, d, 3, std::min<std::size_t>(size, 16), Gauss8(), row);
+  AddFarElements(kernels, k, d, 16, size, Gauss4(), row);
   const Complex zi = InternalImpedanceOf(p);
   if (zi != 0.0) {
     for (std::size_t q = 0; q < std::min<std::size_t>(size, 2); ++q) {
@@ -298,7 +387,7 @@ Complex MatrixElement(const Problem& p, int segments, const ReflectedKernel* ref
   const double k = kernels.Wavenumber();
   const double d = p.lengthM / segments;
   const int q = static_cast<int>(std::lround(std::abs(xn - xm) / d));
-  const Complex z = Integrate(BuildNodes(k, d, p.radiusM, q < 3 ? q : -1), kernels, q * d);
+  const Complex z = Integrate(BuildNodes(k, d, p.radiusM, q < 3 ? q : -1, q >= 16), kernels, q * d);
   return z + InternalImpedanceOf(p) * GramElement(k, d, q);
 }
 

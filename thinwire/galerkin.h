@@ -9,7 +9,7 @@
 // Kf = (j w mu0 / 4 pi) g_A, Kd = (1 / (j w eps0 4 pi)) g_phi in mixed-potential form, plus
 // the reflection-ground term in field form (the Fresnel weight depends on tau, so it cannot
 // be moved onto the basis derivatives). C_f and C_f' are closed forms; the sigma integral is
-// Gauss-Legendre on panels graded toward the kernel's peak.
+// Gauss-Legendre on panels, in an exponential map toward the kernel's peak.
 #pragma once
 
 #include <complex>
@@ -30,7 +30,8 @@ double DerivativeCorrelation(double k, double d, double sigma);
 // The exact thin-wire kernel exp(-jkR)/R averaged round the tube of radius a, for squared
 // axial-plus-vertical distance s2 between the two rings' centres (0 for the wire itself):
 // the static part in closed form, (2/pi) K(m) / sqrt(s2 + 4a^2), m = 4a^2 / (s2 + 4a^2);
-// the smooth dynamic rest (exp(-jkR) - 1)/R by an 8-point rule round the ring. Beyond s = 60 a,
+// the smooth dynamic rest (exp(-jkR) - 1)/R to O((ka)^4) through the ring's mean radius
+// (2/pi) sqrt(s2 + 4a^2) E(m). Beyond s = 60 a,
 // exp(-jkR)/R at R = sqrt(s2 + 2a^2), which matches the ring average to 0.75 (a/s)^4.
 std::complex<double> RingKernel(double k, double a, double s2);
 

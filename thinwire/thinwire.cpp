@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <stdexcept>
 
 #include "ground/sommerfeld.h"
@@ -40,14 +41,41 @@ int StartSegments(const Problem& p) {
   return std::max(4, 2 * static_cast<int>(std::ceil(tenths / 2)));
 }
 
+// The tested gap field, b_m = Int f_m E dx for 1 V: 1 at the centre node for a delta gap,
+// else (1/w) Int_{-w/2}^{w/2} f_m dx for a uniform field over the gap of width w.
+std::vector<double> GapExcitation(const Problem& p, int segments) {
+  const auto unknowns = static_cast<std::size_t>(segments - 1);
+  std::vector<double> b(unknowns, 0.0);
+  if (p.gapM == 0) {
+    b[unknowns / 2] = 1;
+    return b;
+  }
+  const double d = p.lengthM / segments;
+  const double k = 2 * std::numbers::pi / Wavelength(p);
+  const double sinKd = std::sin(k * d), cosKd = std::cos(k * d);
+  // Int_{-d}^{y} f, f(y) = sin(k (d - |y|)) / sin(kd).
+  auto primitive = [&](double y) {
+    y = std::clamp(y, -d, d);
+    if (y <= 0) return (1 - std::cos(k * (d + y))) / (k * sinKd);
+    return (2 - 2 * cosKd + std::cos(k * (d - y)) - 1) / (k * sinKd);
+  };
+  const double half = 0.5 * p.gapM;
+  for (std::size_t i = 0; i < unknowns; ++i) {
+    const double xm = (static_cast<double>(i) + 1 - 0.5 * segments) * d;
+    b[i] = (primitive(half - xm) - primitive(-half - xm)) / p.gapM;
+  }
+  return b;
+}
+
 Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* reflected) {
   Solution s;
   s.segments = segments;
   const std::vector<Complex> row = ToeplitzRow(p, segments, reflected);
   const std::size_t unknowns = row.size();
   const std::size_t feed = unknowns / 2;  // node N/2, the centre
-  std::vector<Complex> rhs(unknowns, 0.0);
-  rhs[feed] = 1.0;
+  const double d = p.lengthM / segments;
+  const std::vector<double> gap = GapExcitation(p, segments);
+  const std::vector<Complex> rhs(gap.begin(), gap.end());
   std::optional<std::vector<Complex>> x = SolveSymmetricToeplitz(row, rhs);
   if (!x) {
     std::vector<Complex> dense(unknowns * unknowns);
@@ -57,11 +85,16 @@ Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* refle
     }
     x = SolveDense(std::move(dense), rhs);
   }
-  if (!x || (*x)[feed] == 0.0) {
+  // The input current is the reaction of the gap's field with the current, b . x: the
+  // feed node's current for a delta gap, the current averaged over a finite gap.
+  Complex iFeed = 0;
+  if (x) {
+    for (std::size_t i = 0; i < unknowns; ++i) iFeed += gap[i] * (*x)[i];
+  }
+  if (!x || iFeed == 0.0) {
     s.singular = true;
     return s;
   }
-  const double d = p.lengthM / segments;
   s.position.resize(unknowns + 2);
   s.current.assign(unknowns + 2, 0.0);
   for (std::size_t i = 0; i < unknowns + 2; ++i) {
@@ -69,7 +102,6 @@ Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* refle
   }
   s.position[feed + 1] = 0;  // exactly, not -L/2 + (N/2) d
   for (std::size_t i = 0; i < unknowns; ++i) s.current[i + 1] = (*x)[i];
-  const Complex iFeed = (*x)[feed];
   s.impedance = 1.0 / iFeed;
   s.inputPower = 0.5 * iFeed.real();  // (1/2) Re(V I*), V = 1
   if (!std::isinf(p.wireConductivity)) {
@@ -171,6 +203,9 @@ std::string ProblemError(const Problem& p) {
     return "the segment count must be even and at least 2 (a node at the centre feed)";
   }
   if (p.segments > kMaxSegments) return "the segment count must be at most 4096";
+  if (!(p.gapM >= 0) || !(p.gapM < 0.5 * p.lengthM)) {
+    return "the feed gap must be at least 0 and below half the length";
+  }
   if (p.ground.kind != GroundKind::kFreeSpace) {
     if (!std::isfinite(p.heightM) || p.heightM <= p.radiusM) {
       return "the wire must be above the ground (height above its radius)";

@@ -45,11 +45,20 @@ struct Problem {
   double heightM;  // of the wire above the ground; ignored in free space
   Ground ground;
   double wireConductivity = std::numeric_limits<double>::infinity();  // S/m; inf = perfect
-  int segments = 0;  // even, >= 2; 0 = double from a start until the impedance converges
+  // Even, 2 .. 4096. 0 = automatic: from segments of at most a tenth of a wavelength the
+  // count doubles until the impedance moves by at most 0.05 % of |Z| + 0.05 ohm, or the
+  // segments would fall below half a radius, or the count past 4096 (then converged is
+  // false, with a warning).
+  int segments = 0;
+  // The feed: 0 is a delta gap at the centre node. A width w > 0 is a uniform field V/w
+  // over |x| < w/2, as NEC-2's source segment of length w, for comparing at equal gaps.
+  // Either way the sharp edges of the gap field hold a capacitance that grows slowly
+  // (as a ln(a/d)) once segments are shorter than the radius.
+  double gapM = 0;
 };
 
 struct Solution {
-  std::complex<double> impedance;  // ohm, at the centre feed, 1 V delta gap
+  std::complex<double> impedance;  // ohm, at the centre feed, 1 V across the gap
   int segments = 0;                // count used
   bool converged = false;          // automatic choice met its criterion (false for a fixed count)
   // The N + 1 node positions, m from the feed, -L/2 .. L/2, and the current at them for
@@ -75,17 +84,21 @@ struct ReflectedPotentials {
 using ReflectedKernel = std::function<ReflectedPotentials(double rho)>;
 
 // Why the problem cannot be solved ("" when it can): non-positive or non-finite values, a
-// radius not below half the length, a wire touching the ground, an odd or too small fixed
-// segment count, a non-positive conductivity.
+// radius not below half the length, a wire not above the ground by more than its radius, a
+// fixed segment count odd, below 2 or above 4096, a non-positive wire conductivity, a
+// ground with conductivity below 0 or permittivity below 1, a gap outside [0, L/2).
 std::string ProblemError(const Problem&);
 
 // Throws std::invalid_argument with ProblemError's text for an unsolvable problem.
 // GroundKind::kSommerfeld tabulates ground/sommerfeld.h's kernels once for the call (one
 // table serves every segment count of the doubling).
 Solution Solve(const Problem&);
-// Any ground kind with the reflected kernels given: the matrix gains
+// GroundKind::kSommerfeld with the reflected kernels given (any other kind throws
+// std::invalid_argument): the matrix gains
 //   Z_mn^r = (j w mu0 / 4 pi) Int Int f_m f_n vector + (1 / (j w eps0 4 pi)) Int Int f_m' f_n'
-//   scalar.
+//   scalar,
+// the kernels taken at rho = sqrt(tau^2 + 2 a^2), tau the axial offset (the ring's r.m.s.
+// distance, as the perfect-ground image above 30 radii).
 Solution Solve(const Problem&, const ReflectedKernel& reflected);
 
 // A frequency sweep: with problem.segments = 0 the count is chosen once, at the highest

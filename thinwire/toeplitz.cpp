@@ -15,7 +15,7 @@ std::optional<std::vector<Complex>> SolveSymmetricToeplitz(const std::vector<Com
   // Normalised so the diagonal is 1: r are the off-diagonals, y solves the Yule-Walker
   // system T_k y = -r(1..k), x the system itself, both grown one order at a time.
   const Complex t0 = row[0];
-  std::vector<Complex> r(n), x(n), y(n), tmp(n);
+  std::vector<Complex> r(n), x(n), y(n);
   for (std::size_t i = 1; i < n; ++i) r[i - 1] = row[i] / t0;
   x[0] = b[0] / t0;
   if (n == 1) return x;
@@ -25,17 +25,24 @@ std::optional<std::vector<Complex>> SolveSymmetricToeplitz(const std::vector<Com
   for (std::size_t k = 1; k < n; ++k) {
     beta *= (1.0 - alpha * alpha);
     if (beta == 0.0 || !std::isfinite(std::abs(beta))) return std::nullopt;
-    Complex s = b[k] / t0;
-    for (std::size_t i = 0; i < k; ++i) s -= r[i] * x[k - 1 - i];
+    // Both inner products of this order in one pass over r.
+    Complex s = b[k] / t0, t = k + 1 < n ? -r[k] : 0.0;
+    for (std::size_t i = 0; i < k; ++i) {
+      s -= r[i] * x[k - 1 - i];
+      t -= r[i] * y[k - 1 - i];
+    }
     const Complex mu = s / beta;
     for (std::size_t i = 0; i < k; ++i) x[i] += mu * y[k - 1 - i];
     x[k] = mu;
     if (k + 1 == n) break;
-    Complex t = -r[k];
-    for (std::size_t i = 0; i < k; ++i) t -= r[i] * y[k - 1 - i];
+    // y += alpha * reversed(y), in place a pair at a time.
     alpha = t / beta;
-    for (std::size_t i = 0; i < k; ++i) tmp[i] = y[i] + alpha * y[k - 1 - i];
-    for (std::size_t i = 0; i < k; ++i) y[i] = tmp[i];
+    for (std::size_t i = 0, j = k - 1; i < j; ++i, --j) {
+      const Complex yi = y[i], yj = y[j];
+      y[i] = yi + alpha * yj;
+      y[j] = yj + alpha * yi;
+    }
+    if (k % 2 == 1) y[k / 2] *= (1.0 + alpha);
     y[k] = alpha;
   }
   return x;

@@ -1,8 +1,9 @@
 // The far field of the accurate engine's own current, at the directions given on standard
 // input ("theta_deg phi_deg" per line), for bench/pattern_validation.sh:
 //   thinwire_pattern FREQ_MHZ LENGTH_M RADIUS_M HEIGHT_M GROUND [SIGMA EPS_R]
-// GROUND is free, perfect or reflection (NEC-2's GN 0 for the currents; the far field is
-// the space wave over the same half space). Output as tools/pattern_of_currents:
+// GROUND is free, perfect, reflection (NEC-2's GN 0 for the currents) or sommerfeld (GN 2);
+// over a half space the far field is the space wave with its Fresnel coefficients. Output as
+// tools/pattern_of_currents:
 //   theta_deg phi_deg vertical_dbi horizontal_dbi total_dbi
 // and "segments N impedance R X" on standard error.
 #include <cstdio>
@@ -36,12 +37,16 @@ int Run(int argc, char** argv) {
   if (groundName == "perfect") {
     problem.ground.kind = thinwire::GroundKind::kPerfect;
     wire.ground.kind = pattern::GroundKind::kPerfect;
-  } else if (groundName == "reflection" && argc == 8) {
+  } else if ((groundName == "reflection" || groundName == "sommerfeld") && argc == 8) {
     const ground::HalfSpace halfSpace{std::atof(argv[6]), std::atof(argv[7])};
-    problem.ground = {thinwire::GroundKind::kReflection, halfSpace};
+    problem.ground = {groundName == "reflection" ? thinwire::GroundKind::kReflection
+                                                 : thinwire::GroundKind::kSommerfeld,
+                      halfSpace};
     wire.ground = {pattern::GroundKind::kHalfSpace, halfSpace};
   } else if (groundName != "free") {
-    std::fprintf(stderr, "thinwire_pattern: ground is free, perfect or reflection SIGMA EPS_R\n");
+    std::fprintf(stderr,
+                 "thinwire_pattern: ground is free, perfect, reflection SIGMA EPS_R or "
+                 "sommerfeld SIGMA EPS_R\n");
     return 2;
   }
   const thinwire::Solution s = thinwire::Solve(problem);

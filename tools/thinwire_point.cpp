@@ -1,20 +1,29 @@
-// One impedance from the accurate engine, for bench/thinwire_validation.sh:
-//   thinwire_point FREQ_MHZ LENGTH_M RADIUS_M [HEIGHT_M GROUND [SIGMA EPS_R]] [--segments N]
-// GROUND is free, perfect, reflection or sommerfeld. Prints "R X segments converged".
+// Impedances from the accurate engine, for bench/thinwire_validation.sh:
+//   thinwire_point FREQ_MHZ LENGTH_M RADIUS_M [HEIGHT_M GROUND [SIGMA EPS_R]]
+//                  [--segments N] [--gap WIDTH_M] [--sweep STOP_MHZ COUNT]
+// GROUND is free, perfect, reflection or sommerfeld. Prints "R X segments converged", one line per
+// frequency (a sweep from FREQ_MHZ to STOP_MHZ keeps one segment count, thinwire::SolveSweep).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "thinwire/thinwire.h"
 
 int main(int argc, char** argv) {
   std::string args[8];
-  int count = 0, segments = 0;
+  int count = 0, segments = 0, points = 1;
+  double stopMhz = 0, gap = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--segments") == 0 && i + 1 < argc) {
       segments = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--gap") == 0 && i + 1 < argc) {
+      gap = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--sweep") == 0 && i + 2 < argc) {
+      stopMhz = std::atof(argv[++i]);
+      points = std::atoi(argv[++i]);
     } else if (count < 8) {
       args[count++] = argv[i];
     }
@@ -30,6 +39,7 @@ int main(int argc, char** argv) {
   p.lengthM = std::atof(args[1].c_str());
   p.radiusM = std::atof(args[2].c_str());
   p.segments = segments;
+  p.gapM = gap;
   if (count >= 5) {
     p.heightM = std::atof(args[3].c_str());
     if (args[4] == "perfect") p.ground.kind = thinwire::GroundKind::kPerfect;
@@ -41,10 +51,23 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    const thinwire::Solution s = thinwire::Solve(p);
-    std::printf("%.4f %.4f %d %d\n", s.impedance.real(), s.impedance.imag(), s.segments,
-                s.converged ? 1 : 0);
-    for (const std::string& w : s.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    std::vector<double> frequencies = {p.frequencyHz};
+    if (points > 1) {
+      frequencies.clear();
+      for (int i = 0; i < points; ++i) {
+        frequencies.push_back(p.frequencyHz + (stopMhz * 1e6 - p.frequencyHz) * i / (points - 1));
+      }
+    }
+    const std::vector<thinwire::Solution> all =
+        points > 1 ? thinwire::SolveSweep(p, frequencies)
+                   : std::vector<thinwire::Solution>{thinwire::Solve(p)};
+    for (const thinwire::Solution& s : all) {
+      std::printf("%.6f %.6f %d %d\n", s.impedance.real(), s.impedance.imag(), s.segments,
+                  s.converged ? 1 : 0);
+    }
+    for (const std::string& w : all.back().warnings) {
+      std::fprintf(stderr, "warning: %s\n", w.c_str());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "thinwire_point: %s\n", e.what());
     return 1;

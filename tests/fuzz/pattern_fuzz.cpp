@@ -1,5 +1,6 @@
 // The pattern library over arbitrary values. The bytes are read as doubles: frequency, height,
-// input power, ground kind and its two values, the step, the interpolation, then pairs of
+// input power, ground kind and its two values, the step, the interpolation, a subdivision
+// count (1 .. 8, so that long node lists take the interpolated integral too), then triples
 // (position step, current real, current imaginary) for up to 40 nodes. Inputs the library
 // refuses end in std::invalid_argument; accepted ones must give
 //  - cuts of the promised sizes, every gain a finite number >= kNullDbi;
@@ -42,20 +43,29 @@ bool Finite(const pattern::CutPoint& p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Bytes in{data, size};
   pattern::WireCurrent wire;
-  double kind = 0, sigma = 0, eps = 0, step = 0, interpolation = 0;
+  double kind = 0, sigma = 0, eps = 0, step = 0, interpolation = 0, subdivide = 0;
   if (!in.Next(wire.frequencyHz) || !in.Next(wire.heightM) || !in.Next(wire.inputPowerW) ||
       !in.Next(kind) || !in.Next(sigma) || !in.Next(eps) || !in.Next(step) ||
-      !in.Next(interpolation))
+      !in.Next(interpolation) || !in.Next(subdivide))
     return 0;
+  const int pieces =
+      1 + (std::isfinite(subdivide) ? static_cast<int>(std::fmod(std::abs(subdivide), 8.0)) : 0);
   const int k = std::isfinite(kind) ? static_cast<int>(std::fmod(std::abs(kind), 3.0)) : 0;
   wire.ground = {static_cast<pattern::GroundKind>(k), {sigma, eps}};
   wire.interpolation =
       interpolation > 0 ? pattern::Interpolation::kLinear : pattern::Interpolation::kSinusoidal;
   double x = 0, dx = 0, re = 0, im = 0;
-  while (wire.position.size() < 40 && in.Next(dx) && in.Next(re) && in.Next(im)) {
+  while (wire.position.size() < 40 * static_cast<std::size_t>(pieces) && in.Next(dx) &&
+         in.Next(re) && in.Next(im)) {
+    const std::complex<double> current(re, im);
+    const std::complex<double> previous = wire.current.empty() ? current : wire.current.back();
+    // Linear steps between the given nodes (the first node stands alone).
+    for (int p = wire.position.empty() ? pieces : 1; p <= pieces; ++p) {
+      const double t = static_cast<double>(p) / pieces;
+      wire.position.push_back(x + t * dx);
+      wire.current.push_back(previous * (1 - t) + current * t);
+    }
     x += dx;
-    wire.position.push_back(x);
-    wire.current.emplace_back(re, im);
   }
   pattern::Options options;
   options.stepDeg = step;

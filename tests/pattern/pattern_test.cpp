@@ -44,8 +44,10 @@ double MutualResistance(double d) {
   return kEta / (4 * kPi) * (2 * Ci(kK * d) - Ci(kK * (r + l)) - Ci(kK * (r - l)));
 }
 
-// A half wave with I0 cos(k x), sampled at n nodes, input power 1/2 I0^2 R.
-WireCurrent HalfWave(int nodes, Interpolation interpolation, Ground ground, double height) {
+// A half wave with I0 cos(k x), sampled at n nodes (equally spaced, or crowded towards one
+// end), input power 1/2 I0^2 R.
+WireCurrent HalfWave(int nodes, Interpolation interpolation, Ground ground, double height,
+                     bool uneven = false) {
   WireCurrent wire;
   wire.frequencyHz = kFrequency;
   wire.heightM = height;
@@ -53,7 +55,8 @@ WireCurrent HalfWave(int nodes, Interpolation interpolation, Ground ground, doub
   wire.interpolation = interpolation;
   const double l = kWavelength / 2;
   for (int i = 0; i < nodes; ++i) {
-    const double x = -l / 2 + l * i / (nodes - 1);
+    const double t = static_cast<double>(i) / (nodes - 1);
+    const double x = -l / 2 + l * (uneven ? t * t : t);
     wire.position.push_back(x);
     wire.current.push_back(std::cos(kK * x));
   }
@@ -105,14 +108,16 @@ TEST(HalfWave, FreeSpacePeakIs2Point15DbiAndAverageGainIsZero) {
     int nodes;
     Interpolation interpolation;
     double tolerance;
+    bool uneven = false;
   };
   for (Case c :
        {Case{5, Interpolation::kSinusoidal, 1e-6}, Case{41, Interpolation::kSinusoidal, 1e-6},
-        Case{201, Interpolation::kLinear, 1e-3}}) {
-    const Pattern p = Compute(HalfWave(c.nodes, c.interpolation, {}, 0));
+        Case{41, Interpolation::kSinusoidal, 1e-6, true}, Case{201, Interpolation::kLinear, 1e-3},
+        Case{401, Interpolation::kLinear, 1e-3, true}}) {
+    const Pattern p = Compute(HalfWave(c.nodes, c.interpolation, {}, 0, c.uneven));
     EXPECT_NEAR(p.maxGainDbi, exact, c.tolerance) << c.nodes;
     EXPECT_NEAR(p.maxGainDbi, 2.15, 0.005);
-    EXPECT_NEAR(p.averageGainDb, 0, std::max(c.tolerance, 1e-4)) << c.nodes;
+    EXPECT_NEAR(p.averageGainDb, 0, c.tolerance) << c.nodes;
     // Omnidirectional broadside, nothing off the ends.
     for (const CutPoint& e : p.elevation) EXPECT_NEAR(e.gainDbi, exact, c.tolerance);
     EXPECT_EQ(p.azimuth[0].gainDbi, kNullDbi);
@@ -122,7 +127,8 @@ TEST(HalfWave, FreeSpacePeakIs2Point15DbiAndAverageGainIsZero) {
 }
 
 TEST(HalfWave, FreeSpaceAzimuthCutIsTheHalfWavePattern) {
-  const WireCurrent wire = HalfWave(11, Interpolation::kSinusoidal, {}, 0);
+  // Uneven nodes: each segment's own weights, no run of equal ones to share them.
+  const WireCurrent wire = HalfWave(21, Interpolation::kSinusoidal, {}, 0, true);
   const Pattern p = Compute(wire, {.stepDeg = 5});
   for (const CutPoint& a : p.azimuth) {
     const double c = std::cos(a.deg * kDeg), s = std::sin(a.deg * kDeg);
@@ -130,6 +136,42 @@ TEST(HalfWave, FreeSpaceAzimuthCutIsTheHalfWavePattern) {
     const double shape = std::cos(kPi / 2 * c) / s;  // E-plane of a half wave
     const double expected = kEta / (2 * kPi * wire.inputPowerW) * shape * shape;
     EXPECT_NEAR(a.gainDbi, 10 * std::log10(expected), 1e-6) << a.deg;
+  }
+}
+
+// A centre-fed standing wave I0 sin(k (L/2 - |x|)) on a long wire radiates
+// eta I0^2 [cos(k L u / 2) - cos(k L / 2)]^2 / (2 pi P (1 - u^2)), u the cosine from the wire.
+// Few nodes take the direct integral; many, the Chebyshev interpolation of it.
+TEST(LongWire, StandingWavePatternThroughBothIntegralPaths) {
+  struct Case {
+    double lengthWavelengths;
+    int nodes;                     // odd: a node at the feed, where the current has its kink
+    double offsetWavelengths = 0;  // the wire moved along its axis: the same |N|
+  };
+  // Up to k L / 2 + 24 segments the integral is direct, beyond it interpolated.
+  for (Case c : {Case{1.0, 21}, Case{3.0, 33}, Case{3.0, 2001}, Case{1.5, 1001, 0.37},
+                 Case{1.5, 25, -0.37}}) {
+    WireCurrent wire;
+    wire.frequencyHz = kFrequency;
+    wire.inputPowerW = 1;
+    const double l = c.lengthWavelengths * kWavelength;
+    for (int i = 0; i < c.nodes; ++i) {
+      const double x = -l / 2 + l * i / (c.nodes - 1);
+      wire.position.push_back(x + c.offsetWavelengths * kWavelength);
+      wire.current.push_back(Complex(0.6, 0.8) * std::sin(kK * (l / 2 - std::abs(x))));
+    }
+    const FarField field(wire);
+    double peak = 0;
+    for (double theta = 1; theta < 180; theta += 7)
+      for (double phi = 0; phi < 360; phi += 11) {
+        const double u = std::sin(theta * kDeg) * std::cos(phi * kDeg);
+        const double f = std::cos(kK * l * u / 2) - std::cos(kK * l / 2);
+        const double expected = kEta * f * f / (2 * kPi * (1 - u * u));
+        peak = std::max(peak, expected);
+        const double got = field.At(theta * kDeg, phi * kDeg).Total();
+        EXPECT_NEAR(got, expected, 1e-9 * peak + 1e-7 * expected)
+            << c.lengthWavelengths << " " << c.nodes << " " << theta << " " << phi;
+      }
   }
 }
 
@@ -300,7 +342,7 @@ TEST(Cuts, CoarseStepFindsTheSamePeakAndBeamwidth) {
   EXPECT_LT(fine.takeoffDeg, 10);
   for (double step : {1.0, 5.16, 9.0, 30.0}) {
     const Pattern coarse = Compute(wire, {.stepDeg = step});
-    EXPECT_NEAR(coarse.takeoffDeg, fine.takeoffDeg, 1e-5) << step;
+    EXPECT_NEAR(coarse.takeoffDeg, fine.takeoffDeg, 1e-9) << step;
     EXPECT_NEAR(coarse.maxGainDbi, fine.maxGainDbi, 1e-9) << step;
     ASSERT_TRUE(coarse.beamwidth.lowDeg && coarse.beamwidth.highDeg);
     EXPECT_NEAR(*coarse.beamwidth.lowDeg, *fine.beamwidth.lowDeg, 1e-6) << step;

@@ -239,6 +239,28 @@ TEST(WireLoss, ShortDipoleEfficiencyMatchesTheTriangularCurrentClosedForm) {
   EXPECT_EQ(perfect.efficiency, 1);
 }
 
+TEST(FeedGap, AVanishingGapIsTheDeltaGapAndAWideOneStaysSymmetric) {
+  Problem p = FreeSpace(7.1, 20.3, 0.001);
+  p.segments = 100;
+  p.gapM = 1e-6;
+  const Complex narrow = Solve(p).impedance;
+  p.gapM = 0;
+  const Complex delta = Solve(p).impedance;
+  EXPECT_LT(std::abs(narrow - delta), 1e-6 * std::abs(narrow));
+  // A gap of several segments: the wider field moves the answer by a fraction of an ohm.
+  p.segments = 800;
+  const Complex fineDelta = Solve(p).impedance;
+  p.gapM = 0.2;
+  const Complex wide = Solve(p).impedance;
+  EXPECT_GT(std::abs(wide - fineDelta), 0.005);
+  EXPECT_LT(std::abs(wide - fineDelta), 0.5);
+  // A gap spans the basis functions it overlaps, and the current stays symmetric.
+  const Solution s = Solve(p);
+  const std::size_t n = s.current.size();
+  EXPECT_LT(std::abs(s.current[n / 2 - 3] - s.current[n / 2 + 3]),
+            1e-12 * std::abs(s.current[n / 2]));
+}
+
 TEST(Segments, AFixedCountIsUsedAndReportedNotConverged) {
   Problem p = FreeSpace(7.1, 20.3, 0.001);
   p.segments = 50;
@@ -298,6 +320,8 @@ TEST(ProblemError, RefusesWhatCannotBeSolved) {
   with("one segment", [](Problem& p) { p.segments = 1; });
   with("too many segments", [](Problem& p) { p.segments = 8192; });
   with("zero wire conductivity", [](Problem& p) { p.wireConductivity = 0; });
+  with("negative gap", [](Problem& p) { p.gapM = -0.01; });
+  with("gap of half the wire", [](Problem& p) { p.gapM = 10.15; });
   with("wire in the ground", [](Problem& p) { p.heightM = 0.0005; });
   with("ground permittivity below 1", [](Problem& p) {
     p.ground.kind = GroundKind::kReflection;

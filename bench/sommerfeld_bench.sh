@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Whole-process timing of the accurate engine over the Sommerfeld ground against nec2c's
+# GN 2, same wire, ground and frequencies or heights, the two run alternately so both see
+# the same machine load; medians of the wall-clock times.
+#   1. a 101-point frequency sweep: 10.5 m, radius 1 cm, 2 m over 0.005 S/m / 13,
+#      13 to 15 MHz; nec2c 51 segments, the engine 52 (it needs a node at the feed).
+#   2. a 101-point height sweep at 7 MHz: a half wave (21.41 m), radius 1 mm, heights 0.01
+#      to 1 wavelength over the same ground; nec2c 101 segments in 101 structures of one
+#      deck (NX), the engine 100.
+# Also prints where the engine's time goes (kernel tables against fill and solve).
+#
+#   bench/sommerfeld_bench.sh [BUILD_DIR] [REPETITIONS]
+#
+# BUILD_DIR defaults to build (tools' sommerfeld_sweep), REPETITIONS to 11. Needs nec2c
+# (Debian package nec2c) and bash 5 (EPOCHREALTIME).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath "${1:-$here/build}")
+reps=${2:-11}
+sweep=$build/sommerfeld_sweep
+command -v nec2c >/dev/null || { echo "sommerfeld_bench: nec2c is not installed" >&2; exit 1; }
+[ -x "$sweep" ] || { echo "sommerfeld_bench: no executable $sweep" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+cat >frequency.nec <<'DECK'
+CM 10.5 m dipole, radius 1 cm, 2 m over ground 0.005 S/m, eps 13, Sommerfeld
+CE
+GW 1 51 -5.25 0 2 5.25 0 2 0.01
+GE 1
+GN 2 0 0 0 13 0.005
+EX 0 1 26 0 1 0
+FR 0 101 0 0 13 0.02
+XQ
+EN
+DECK
+frequencyArgs=(frequency 13 0.02 101 10.5 0.01 2 0.005 13 52)
+
+lambda=42.827494  # m at 7 MHz
+awk -v lam=$lambda 'BEGIN {
+  x = lam / 4
+  for (i = 0; i < 101; i++) {
+    h = (0.01 + 0.0099 * i) * lam
+    printf "CM half wave, radius 1 mm, %.6f m over 0.005 S/m, eps 13\nCE\n", h
+    printf "GW 1 101 %.6f 0 %.6f %.6f 0 %.6f 0.001\nGE 1\n", -x, h, x, h
+    printf "GN 2 0 0 0 13 0.005\nEX 0 1 51 0 1 0\nFR 0 1 0 0 7.0 0\nXQ\n%s\n", (i < 100) ? "NX" : "EN"
+  }
+}' >height.nec
+heightArgs=(height 7 $(awk -v l=$lambda 'BEGIN {printf "%.6f %.6f", 0.01 * l, 0.0099 * l}') 101
+  $(awk -v l=$lambda 'BEGIN {printf "%.6f", l / 2}') 0.001 0.005 13 100)
+
+# $1 = name, then the engine's arguments; the deck is $1.nec.
+race() {
+  local name=$1
+  shift
+  "$sweep" "$@" >/dev/null  # warm the page cache for both
+  nec2c -i "$name.nec" -o "$name.out"
+  : >ours.times
+  : >nec.times
+  for ((i = 0; i < reps; i++)); do
+    t0=$(now_us)
+    "$sweep" "$@" >/dev/null
+    t1=$(now_us)
+    nec2c -i "$name.nec" -o "$name.out"
+    t2=$(now_us)
+    echo $((t1 - t0)) >>ours.times
+    echo $((t2 - t1)) >>nec.times
+  done
+  awk -v a="$(median <ours.times)" -v b="$(median <nec.times)" -v n="$name" 'BEGIN {
+    printf "101-point %s sweep, medians of '"$reps"' alternating runs:\n", n
+    printf "  dipole engine  %8.1f ms\n  nec2c GN 2     %8.1f ms\n  ratio          %8.1f x\n", a / 1000, b / 1000, b / a
+  }'
+  echo -n "  where the engine's time goes: "
+  "$sweep" "$@" --profile 2>&1 >/dev/null
+}
+
+race frequency "${frequencyArgs[@]}"
+race height "${heightArgs[@]}"
