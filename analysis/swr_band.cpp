@@ -25,7 +25,7 @@ std::optional<BandEdge> FindEdge(const FrequencyEvaluation& evaluate, const Band
       taken.push_back(evaluate(frequency));
       return SwrOf(taken.back(), search.z0) - search.swrLimit;
     };
-    const RootBracket bracket = FindRootByBisection(
+    const RootBracket bracket = (search.smooth ? FindRootByBrent : FindRootByBisection)(
         excess, inside.frequencyMHz, SwrOf(inside, search.z0) - search.swrLimit,
         outside.frequencyMHz, SwrOf(outside, search.z0) - search.swrLimit, search.tolerance);
     const PointSample edge = *std::find_if(taken.rbegin(), taken.rend(), [&](const auto& s) {

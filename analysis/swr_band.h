@@ -20,6 +20,9 @@ struct BandSearch {
   // Each edge to 1 kHz; the SWR there to 1e-6 as well, since the SWR moves by some 0.005 per
   // kHz at the edge of an HF dipole's band.
   RootTolerance tolerance = {0.001L, 1e-6L};
+  // Bisection copes with the classic model's mode jumps; a smooth model (the accurate
+  // engine) may take Brent's method, which needs far fewer evaluations for 1e-6.
+  bool smooth = false;
 };
 
 struct BandEdge {

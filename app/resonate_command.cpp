@@ -5,11 +5,14 @@
 #include <string>
 #include <tuple>
 
+#include "analysis/model_point.h"
+#include "analysis/resonance.h"
 #include "app/data_dirs.h"
 #include "app/options.h"
 #include "app/quantities.h"
 #include "app/resonate_report.h"
 #include "app/value_checks.h"
+#include "app/warnings.h"
 #include "driver/exit_codes.h"
 #include "platform/rounding.h"
 #include "solver/sweep_point.h"
@@ -21,38 +24,64 @@ using analysis::ResonateReport;
 using analysis::ResonateSetting;
 
 const char kResonateUsage[] =
-    "usage: dipole resonate --frequency MHZ --radius CM --height M --ground SIGMA,EPS_R\n"
-    "                       [--z0 OHMS] [--modes N] [--json]\n"
+    "usage: dipole resonate --frequency MHZ --radius CM --height M --ground SIGMA,EPS_R|perfect\n"
+    "                       [--z0 OHMS] [--json]\n"
+    "                       [--model accurate] [--segments N] [--wire "
+    "perfect|copper|aluminium|SIGMA]\n"
+    "                       [--ground-model sommerfeld|reflection]\n"
+    "                       [--model classic [--modes N]]\n"
     "Finds the lengths from 0.2 to 1.2 wavelengths at which the input reactance over ground\n"
-    "changes sign (resonance: - to +, anti-resonance: + to -; a change that comes with a\n"
-    "change of the mode count is a mode jump). For the shortest resonant length it gives the\n"
-    "impedance, the SWR against --z0 (50 ohm), the modes used and the band of frequencies\n"
-    "with an SWR of 2 or less. Every length is solved as \"dipole point\" solves it, from\n"
-    "--modes (3) with its own retry.\n";
+    "changes sign (resonance: - to +, anti-resonance: + to -). For the shortest resonant\n"
+    "length it gives the impedance, the SWR against --z0 (50 ohm) and the band of\n"
+    "frequencies with an SWR of 2 or less.\n"
+    "--model accurate (the default): the converged moment method, one segment count for the\n"
+    "whole search (--segments, or the count at which doubling moves the resonant length by\n"
+    "under 1 mm), reported with the answer; the other options as dipole point has them.\n"
+    "--model classic: every length is solved as \"dipole point --model classic\" solves it,\n"
+    "from --modes (3) with its own retry; a sign change that comes with a change of the mode\n"
+    "count is a mode jump.\n";
 
 int RunResonateCommand(const std::vector<std::string>& args) {
-  Options options(args, Join({kDipoleValueOptions, {"z0", "modes"}}), {"json"});
+  Options options(args, Join({kDipoleValueOptions, kModelOptions, {"z0"}}), {"json"});
   if (options.Has("length")) throw UsageError("--length is what dipole resonate finds");
   ResonateSetting setting;
   setting.frequencyMHz = ReadFrequencyMHz(options);
   setting.radiusCm = ReadRadiusCm(options);
   setting.height = ReadLengthMetres(options, "height");
-  std::tie(setting.conductivity, setting.permittivity) = ReadGround(options);
+  const GroundValues ground = ReadGroundValues(options);
+  setting.perfectGround = ground.perfect;
+  setting.conductivity = ground.conductivity;
+  setting.permittivity = ground.permittivity;
   const Real z0 = ReadZ0(options);
-  setting.modes = ReadModes(options);
+  const analysis::ModelChoice choice = ReadModelChoice(options, ground);
+  setting.modes = choice.modes;
   CommandValues values;
   values.frequencyMHz = setting.frequencyMHz;
   values.radiusCm = setting.radiusCm;
   values.height = setting.height;
-  values.conductivity = setting.conductivity;
-  values.permittivity = setting.permittivity;
+  if (!ground.perfect) {
+    values.conductivity = setting.conductivity;
+    values.permittivity = setting.permittivity;
+  }
+  values.accurate = choice.model == analysis::Model::kAccurate;
   RequireAcceptedValues(values);
 
-  const solver::GaussRule rule =
-      solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
-  const ResonateReport report = ComputeResonateReport(rule, setting, z0);
+  Warnings warnings;
+  ResonateReport report;
+  if (choice.model == analysis::Model::kClassic) {
+    const solver::GaussRule rule =
+        solver::LoadGaussRule(DefaultDataDirectories(), solver::kGaussOrder);
+    report = ComputeResonateReport(rule, setting, z0);
+    warnings.Add(analysis::ClassicWarnings(
+        setting.height / solver::WavelengthOf(setting.frequencyMHz), setting.modes));
+  } else {
+    analysis::ModelSolver solver(choice, nullptr);
+    report = analysis::ComputeAccurateResonateReport(solver, setting, z0);
+    warnings.Add(report.warnings);
+  }
   // Built whole before anything is printed, so a failure leaves the output empty.
   const std::string text = options.Has("json") ? ResonateJson(report) : ResonateText(report);
+  warnings.Print(std::cerr, "resonate");
   std::cout << text;
   return driver::kExitDone;
 }

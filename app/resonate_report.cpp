@@ -88,7 +88,8 @@ void JsonRoot(JsonWriter& json, const ResonateReport& r, const ReactanceRoot& ro
   }
   const PointSample& s = *root.root;
   json.Field("length_m", s.lengthMetres).Field("length_wavelengths", s.lengthMetres / r.wavelength);
-  json.Field("r", s.input.re).Field("x", s.input.im).IntegerField("modes", s.modes);
+  json.Field("r", s.input.re).Field("x", s.input.im);
+  if (r.model == analysis::Model::kClassic) json.IntegerField("modes", s.modes);
   json.Key("converged").Bool(root.toleranceMet).EndObject();
 }
 
@@ -121,17 +122,26 @@ void BandNone(JsonWriter& json, const SwrBand& band) {
 std::string ResonateText(const ResonateReport& r) {
   std::ostringstream out;
   const ResonateSetting& s = r.setting;
+  const bool accurate = r.model == analysis::Model::kAccurate;
   out << "dipole at " << FormatReal(s.frequencyMHz, 12) << " MHz (wavelength "
       << Fixed(r.wavelength, 5) << " m), radius " << FormatReal(s.radiusCm, 12) << " cm, "
-      << FormatReal(s.height, 12) << " m over " << FormatReal(s.conductivity, 12) << " S/m and "
-      << FormatReal(s.permittivity, 12) << "\n";
+      << FormatReal(s.height, 12) << " m over ";
+  if (s.perfectGround) {
+    out << "perfect ground\n";
+  } else {
+    out << FormatReal(s.conductivity, 12) << " S/m and " << FormatReal(s.permittivity, 12) << "\n";
+  }
+  if (accurate) {
+    out << Label("model") << "accurate, " << r.groundName << " ground, " << r.segments
+        << " segments\n";
+  }
   if (r.firstResonance) {
     const PointSample& at = *r.roots[*r.firstResonance].root;
     out << Label("resonance") << Fixed(at.lengthMetres, 5) << " m   "
         << FormatReal(at.lengthMetres / r.wavelength, 6) << " wavelengths\n"
         << Label("impedance") << Impedance(at.input) << "\n"
         << Label("SWR against " + FormatReal(r.z0, 6) + " ohm") << Fixed(SwrOf(at, r.z0), 3) << "\n"
-        << Label("modes used") << at.modes << "\n"
+        << (accurate ? "" : Label("modes used") + std::to_string(at.modes) + "\n")
         << Label("SWR <= 2") << BandText(r) << "\n";
     if (!r.roots[*r.firstResonance].toleranceMet) {
       out << "warning: the reactance there was not brought below 1e-7 ohm\n";
@@ -150,8 +160,13 @@ std::string ResonateText(const ResonateReport& r) {
 }
 
 std::string ResonateJson(const ResonateReport& r) {
+  const bool accurate = r.model == analysis::Model::kAccurate;
   JsonWriter json;
-  json.BeginObject().Field("frequency_mhz", r.setting.frequencyMHz);
+  json.BeginObject().Key("model").String(analysis::ModelName(r.model));
+  if (accurate) {
+    json.Key("ground_model").String(r.groundName).IntegerField("segments", r.segments);
+  }
+  json.Field("frequency_mhz", r.setting.frequencyMHz);
   json.Field("wavelength_m", r.wavelength).Field("z0_ohm", r.z0).Key("resonance");
   if (r.firstResonance) {
     const PointSample& at = *r.roots[*r.firstResonance].root;
@@ -163,7 +178,7 @@ std::string ResonateJson(const ResonateReport& r) {
     } else {
       json.Null();
     }
-    json.IntegerField("modes", at.modes);
+    if (!accurate) json.IntegerField("modes", at.modes);
     json.Key("converged").Bool(r.roots[*r.firstResonance].toleranceMet);
     json.Key("band");
     JsonBand(json, *r.band);

@@ -176,8 +176,9 @@ TEST(ModeJump, OneModeSolutionNearAFullWavelengthIsAJumpNotAnAntiResonance) {
 
 // ---- the command line -------------------------------------------------------------------
 
-const std::vector<std::string> kTwentyMetreArgs = {"--frequency", "14.2", "--radius", "1",
-                                                   "--height",    "10",   "--ground", "0.005,13"};
+const std::vector<std::string> kTwentyMetreArgs = {"--frequency", "14.2",   "--radius", "1",
+                                                   "--height",    "10",     "--ground", "0.005,13",
+                                                   "--model",     "classic"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
