@@ -14,7 +14,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
           libsdl2-dev libcairo2-dev libchafa-dev python3 tmux xvfb xdotool x11-apps)
 # Only the tests need these: a second reader of the Touchstone files (scikit-rf), a sixel
 # terminal (xterm as a VT340).
-test_packages=(python3-scikit-rf xterm)
+test_packages=(python3-scikit-rf xterm nec2c hyperfine)
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do

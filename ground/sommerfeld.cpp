@@ -1,11 +1,11 @@
 #include "ground/sommerfeld.h"
 
-#include <math.h>  // j0 (POSIX): the Bessel function of real argument, accurate and fast
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+
+#include "ground/bessel.h"
 
 namespace ground {
 
@@ -120,8 +120,16 @@ class WTransform {
   bool plain_ = false;
 };
 
-double J0(double x) {
-  return ::j0(x);
+// The square root with Im <= 0 (the decaying branch for exp(+j w t)), without the
+// library's overflow-safe hypot: the operand here is far from overflow.
+cd LowerRoot(cd a) {
+  const double r = std::sqrt(a.real() * a.real() + a.imag() * a.imag());
+  const double re = std::sqrt(0.5 * (r + std::abs(a.real())));
+  if (re == 0.0) return 0.0;
+  // Re >= 0 from the half-angle formula, then the sign that puts Im <= 0.
+  cd root = a.real() >= 0.0 ? cd(re, 0.5 * a.imag() / re) : cd(0.5 * std::abs(a.imag()) / re, re);
+  if (a.real() < 0.0 && a.imag() < 0.0) root.imag(-root.imag());
+  return root.imag() > 0.0 ? -root : root;
 }
 
 cd Reciprocal(cd a) {
@@ -152,8 +160,7 @@ SommerfeldKernel::SommerfeldKernel(double frequencyHz, const HalfSpace& g, doubl
 }
 
 SommerfeldKernel::Pair SommerfeldKernel::Spectral(cd kz0, cd kz0Squared) const {
-  cd kz1 = std::sqrt(eps_ - 1.0 + kz0Squared);
-  if (kz1.imag() > 0.0) kz1 = -kz1;
+  const cd kz1 = LowerRoot(eps_ - 1.0 + kz0Squared);
   const cd te = kz0 + kz1;
   const cd tm = eps_ * kz0 + kz1;
   // Plain reciprocals: the operands are finite and far from overflow, and the library's
@@ -168,13 +175,13 @@ SommerfeldKernel::Pair SommerfeldKernel::Integrate(double rho, double z, double 
   const auto inner = [&](double theta) {
     const double c = std::cos(theta);
     const double u = std::sin(theta);
-    const cd w = J0(u * rho) * std::polar(u, -c * z) * cd(0.0, -1.0);
+    const cd w = BesselJ0(u * rho) * std::polar(u, -c * z) * cd(0.0, -1.0);
     return Spectral(cd(c, 0.0), cd(c * c, 0.0)) * w;
   };
   // u >= 1: kz0 = -j t, u = sqrt(1 + t^2); the measure is dt.
   const auto outer = [&](double t) {
     const double u = std::sqrt(1.0 + t * t);
-    const double w = J0(u * rho) * std::exp(-t * z);
+    const double w = BesselJ0(u * rho) * std::exp(-t * z);
     return Spectral(cd(0.0, -t), cd(-t * t, 0.0)) * cd(w, 0.0);
   };
   // The head integrals start on pieces of at most about a half period of their phase

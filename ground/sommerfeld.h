@@ -28,8 +28,10 @@
 //   proper-sheet TM (Zenneck) pole at kz0 = -1/sqrt(eps+1), at distance ~ 1/sqrt|eps| from
 //   t = 0, and for low-loss grounds the branch point of kz1 at t = sqrt(eps-1); both lie
 //   below the path (fourth quadrant of the u plane). They are resolved by adaptive
-//   Gauss-Kronrod (7/15) bisection on [0, 1] in c and on [0, tA] in t, tA past the kz1
-//   branch point.
+//   Gauss-Kronrod (7/15) bisection on [0, pi/2] in theta (c = cos theta, u = sin theta) and
+//   on [0, tA] in t, tA past the kz1 branch point where that lies near the path
+//   (|Im| < Re/4), else 1; both start from pieces of at most about a half period of
+//   exp(-j kz0 z) J0(u rho), so that no estimate is fooled by whole oscillations.
 // - Tail t > tA: if rho is small against z (rho <= z/4) the integrand decays like
 //   exp(-t z) before it oscillates and is summed on intervals of 4/z until negligible.
 //   Otherwise it is split at the asymptotic zeros of J0(u rho) (u rho = 3pi/4 + n pi) and the
@@ -43,7 +45,12 @@
 //   J0, a straight cut-off, no extrapolation) on 80 (rho, h, ground) points from 0 to 1.5
 //   wavelengths, 0.01 to 1 wavelength high, over four grounds, sea water included, where the
 //   largest difference is 5e-11 of 1/R' (the test asserts 1e-9); and against the
-//   perfect-ground image, free space, the quasi-static image and the Fresnel limit.
+//   perfect-ground image, free space, the quasi-static image and the Fresnel limit. In the
+//   engine (tests/thinwire) a good conductor adds Leontovich's surface impedance to the
+//   perfect-ground impedance, to 1 %.
+// - Cost: about 300 integrand evaluations per kernel pair, 20 to 60 us (bench/
+//   sommerfeld_bench); J0 and the square root are the integrand's main costs
+//   (ground/bessel.h).
 // double / std::complex<double> throughout; SI units (Hz, m, S/m).
 #pragma once
 
