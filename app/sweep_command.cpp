@@ -5,6 +5,7 @@
 #include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/output_checks.h"
+#include "app/sweep_extras.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
 #include "driver/exit_codes.h"
@@ -18,8 +19,9 @@
 namespace dipole::app {
 
 const char kSweepUsage[] =
-    "usage: dipole sweep --kind K --ground SIGMA,EPS_R [--height H] --entry V1,V2,V3,V4[,V5]\n"
+    "usage: dipole sweep --kind K --ground SIGMA,EPS_R|NAME [--height H] --entry V1,V2,V3,V4[,V5]\n"
     "                    [--data PATH] [--graph PNG] [--csv PATH] [--z0 OHMS] [--config PATH]\n"
+    "                    [--s1p FILE] [--swr-graph FILE] [--smith FILE] [--pattern]\n"
     "Runs one sweep of kind K as the menu numbers them (1 admittance vs length, 2 impedance\n"
     "vs length, 3 vs radius, 4 vs frequency, 5 vs height), with the ground's conductivity\n"
     "(S/m) and dielectric constant, the height in m (kinds 1 to 4), and the entry line's\n"
@@ -30,6 +32,12 @@ const char kSweepUsage[] =
     "  5     frequency (MHz), length (m), start height, stop height (m), radius (cm)\n"
     "Writes the results file (default KERVANO.DAT); --graph draws its graph into a PNG\n"
     "(with HDWRE.CFG or --config), --csv writes a table with the SWR against --z0 (50 ohm).\n"
+    "Kind 4 also writes --s1p FILE (Touchstone v1 one-port, # MHZ S RI R Z0), --swr-graph\n"
+    "FILE (SWR against frequency) and --smith FILE (Smith chart normalised to --z0), PNG, or\n"
+    "SVG for a name ending in .svg; the other kinds refuse them (no frequency axis). Kind 5\n"
+    "with --csv takes --pattern: the takeoff angle and peak gain broadside as two columns.\n"
+    "Values take units (14.2MHz, 7100kHz, 33ft, 1.6mm, 12awg in --entry and --height) and\n"
+    "--ground a named ground (dipole sweep --help lists them).\n"
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
     "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
@@ -50,6 +58,9 @@ int RunSweepCommand(const std::vector<std::string>& args) {
     written.push_back({"--graph", *request.graphFile});
   }
   if (request.csvFile) written.push_back({"--csv", *request.csvFile});
+  if (request.s1pFile) written.push_back({"--s1p", *request.s1pFile});
+  if (request.swrGraphFile) written.push_back({"--swr-graph", *request.swrGraphFile});
+  if (request.smithFile) written.push_back({"--smith", *request.smithFile});
   CheckOutputsBeforeTheRun(written, inputs);
   const solver::GaussRule rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
@@ -61,6 +72,8 @@ int RunSweepCommand(const std::vector<std::string>& args) {
 
   driver::RunParameters parameters = request.parameters;
   SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);
+  outputs.SetFinalOutputs(FrequencySweepOutputs(request));
+  if (request.pattern) AddPatternColumns(outputs, request, rule);
   driver::ComputeSweep(rule, request.kind, parameters, outputs);
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";

@@ -45,8 +45,10 @@ CommandValues CommandValuesOf(driver::SweepKind kind, const driver::RunParameter
 }  // namespace
 
 SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
-  Options options(
-      args, {"kind", "ground", "height", "entry", "data", "graph", "csv", "z0", "config"}, {});
+  Options options(args,
+                  {"kind", "ground", "height", "entry", "data", "graph", "csv", "z0", "config",
+                   "s1p", "swr-graph", "smith"},
+                  {"pattern"});
   SweepRequest request;
   request.kind = KindOf(options.Number("kind"));
   driver::RunParameters& p = request.parameters;
@@ -67,18 +69,44 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   request.csvFile = options.OptionalText("csv");
   request.configFile = options.OptionalText("config");
   if (request.configFile && !request.graphFile) throw UsageError("--config needs --graph");
+  request.s1pFile = options.OptionalText("s1p");
+  request.swrGraphFile = options.OptionalText("swr-graph");
+  request.smithFile = options.OptionalText("smith");
+  const bool frequencyAxis = request.kind == driver::SweepKind::ImpedanceVsFrequency;
+  for (const char* name : {"s1p", "swr-graph", "smith"}) {
+    if (options.Has(name) && !frequencyAxis) {
+      throw UsageError(std::string("--") + name +
+                       " is for kind 4, the sweep against frequency (the others have no "
+                       "frequency axis)");
+    }
+  }
+  request.pattern = options.Has("pattern");
+  if (request.pattern) {
+    if (request.kind != driver::SweepKind::ImpedanceVsHeight) {
+      throw UsageError("--pattern is for kind 5, the sweep against height");
+    }
+    if (!request.csvFile) throw UsageError("--pattern needs --csv (it adds the table's columns)");
+  }
   if (options.Has("z0")) {
-    if (!request.csvFile) throw UsageError("--z0 needs --csv");
+    if (!request.csvFile && !request.s1pFile && !request.swrGraphFile && !request.smithFile) {
+      throw UsageError("--z0 needs --csv, --s1p, --swr-graph or --smith");
+    }
     request.z0 = ReadZ0(options);
   }
   for (const auto& path :
-       {request.dataFile, request.graphFile.value_or("x"), request.csvFile.value_or("x")}) {
+       {request.dataFile, request.graphFile.value_or("x"), request.csvFile.value_or("x"),
+        request.s1pFile.value_or("x"), request.swrGraphFile.value_or("x"),
+        request.smithFile.value_or("x")}) {
     if (path.empty()) throw UsageError("an output path must not be empty");
   }
 
   RequireAcceptedValues(CommandValuesOf(request.kind, p));
   if (const std::optional<std::string> failed = driver::FirstFailedCheck(request.kind, p)) {
     throw UsageError("entry refused: " + *failed);
+  }
+  if ((request.s1pFile || request.swrGraphFile || request.smithFile) &&
+      !(p.startValue != p.stopValue)) {
+    throw UsageError("--s1p, --swr-graph and --smith need a start frequency other than the stop");
   }
   return request;
 }
