@@ -38,8 +38,7 @@ chart::SwrSeries SwrSeriesOf(const std::string& label, const std::vector<double>
   series.frequencyMHz = frequencyMHz;
   for (const std::complex<double>& z : impedance) {
     const std::optional<Real> swr = analysis::StandingWaveRatio({z.real(), z.imag()}, z0);
-    series.swr.push_back(swr ? static_cast<double>(*swr)
-                             : std::numeric_limits<double>::infinity());
+    series.swr.push_back(swr ? static_cast<double>(*swr) : std::numeric_limits<double>::infinity());
   }
   return series;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/compare_command.h"
 #include "app/interactive.h"
 #include "app/options.h"
 #include "app/pattern_command.h"
@@ -30,6 +31,7 @@ const char kUsage[] =
     "       dipole point ...       one point, all results (dipole point --help)\n"
     "       dipole resonate ...    the resonant length, its SWR band, the other roots\n"
     "       dipole pattern ...     the radiation pattern: gain, takeoff angle, polar plots\n"
+    "       dipole compare ...     a measured Touchstone one-port against the model\n"
     "       dipole --help | --version\n";
 
 struct Command {
@@ -39,11 +41,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"point", RunPointCommand, kPointUsage},
-    {"sweep", RunSweepCommand, kSweepUsage},
-    {"plot", RunPlotCommand, kPlotUsage},
-    {"resonate", RunResonateCommand, kResonateUsage},
-    {"pattern", RunPatternCommand, kPatternUsage},
+    {"point", RunPointCommand, kPointUsage},       {"sweep", RunSweepCommand, kSweepUsage},
+    {"plot", RunPlotCommand, kPlotUsage},          {"resonate", RunResonateCommand, kResonateUsage},
+    {"pattern", RunPatternCommand, kPatternUsage}, {"compare", RunCompareCommand, kCompareUsage},
 };
 
 bool WantsHelp(const std::vector<std::string>& args) {

@@ -9,16 +9,16 @@
 
 #include "analysis/model_pattern.h"
 #include "analysis/model_point.h"
+#include "app/chart_outputs.h"
 #include "app/data_dirs.h"
 #include "app/json_writer.h"
+#include "app/number_format.h"
 #include "app/options.h"
 #include "app/output_checks.h"
-#include "app/chart_outputs.h"
-#include "app/number_format.h"
-#include "chart/pattern_plot.h"
 #include "app/quantities.h"
 #include "app/value_checks.h"
 #include "app/warnings.h"
+#include "chart/pattern_plot.h"
 #include "driver/exit_codes.h"
 #include "platform/runtime_error.h"
 #include "solver/gauss_rule.h"
@@ -133,10 +133,10 @@ std::string PatternText(const PatternRequest& r, const analysis::ModelPoint& poi
   const auto line = [&out](const std::string& label, const std::string& value) {
     out << label << std::string(label.size() < 26 ? 26 - label.size() : 1, ' ') << value << "\n";
   };
-  line("model", analysis::ModelName(point.model) +
-                    (point.model == analysis::Model::kAccurate
-                         ? ", " + std::to_string(point.segments) + " segments"
-                         : ", " + std::to_string(point.modes) + " modes"));
+  line("model",
+       analysis::ModelName(point.model) + (point.model == analysis::Model::kAccurate
+                                               ? ", " + std::to_string(point.segments) + " segments"
+                                               : ", " + std::to_string(point.modes) + " modes"));
   line("ground", GroundText(r.setting, r.choice));
   line("input impedance (ohm)", Fixed(point.impedance.real(), 2) +
                                     (point.impedance.imag() < 0 ? " - j" : " + j") +
@@ -219,9 +219,9 @@ chart::PatternPlotData PlotDataOf(const PatternRequest& r, const analysis::Model
   chart::PatternPlotData data;
   const analysis::DipoleSetting& s = r.setting;
   data.title = "Radiation pattern at " + Significant(s.frequencyMHz) + " MHz";
-  std::string where = s.freeSpace ? std::string("in free space")
-                                  : "at " + Significant(s.height) + " m over " +
-                                        GroundText(s, r.choice);
+  std::string where = s.freeSpace
+                          ? std::string("in free space")
+                          : "at " + Significant(s.height) + " m over " + GroundText(s, r.choice);
   data.captions = {"Dipole " + Significant(s.lengthMetres) + " m, radius " +
                        Significant(s.radiusCm) + " cm, " + where,
                    std::string(analysis::ModelName(point.model)) + " model; peak " +
@@ -245,8 +245,9 @@ int RunPatternCommand(const std::vector<std::string>& args) {
   std::vector<platform::NamedPath> inputs;
   if (request.choice.model == analysis::Model::kClassic) {
     const platform::DataDirectories directories = DefaultDataDirectories();
-    inputs.push_back({"the rule file", platform::LocateDataFile(
-                                           directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+    inputs.push_back(
+        {"the rule file",
+         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
     CheckOutputsBeforeTheRun(outputs, inputs);
     rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   } else {
@@ -274,11 +275,10 @@ int RunPatternCommand(const std::vector<std::string>& args) {
   if (request.csvFile) files.push_back({*request.csvFile, PatternCsv(p)});
   if (request.graphFile) {
     const chart::PatternPlotData data = PlotDataOf(request, point, p);
-    files.push_back({*request.graphFile,
-                     RenderChart(*request.graphFile, chart::kPatternPlotSize,
-                                 [&data](platform::VectorCanvas& canvas) {
-                                   chart::DrawPatternPlot(canvas, data);
-                                 })});
+    files.push_back({*request.graphFile, RenderChart(*request.graphFile, chart::kPatternPlotSize,
+                                                     [&data](platform::VectorCanvas& canvas) {
+                                                       chart::DrawPatternPlot(canvas, data);
+                                                     })});
   }
   WriteTogether(files);
   warnings.Print(std::cerr, "pattern");

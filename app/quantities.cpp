@@ -98,7 +98,8 @@ std::vector<Real> ReadEntryValues(const Options& options, driver::SweepKind kind
 Real RealOfDouble(double value) {
   // The shortest digits that read back to the double: "0.005", not 0.005000000000000000104.
   std::array<char, 64> digits{};
-  const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  const std::to_chars_result end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), value);
   if (end.ec != std::errc()) throw std::logic_error("a preset value has no decimal form");
   return ParseNumberArgument(std::string(digits.data(), end.ptr), "a ground preset");
 }

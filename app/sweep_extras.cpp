@@ -55,8 +55,8 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request) {
       interchange::OnePort data;
       data.referenceOhms = z0;
       for (std::size_t i = 0; i < points.size(); ++i) {
-        data.points.push_back({frequencyMHz[i] * 1e6,
-                               interchange::ReflectionFromImpedance(impedance[i], z0)});
+        data.points.push_back(
+            {frequencyMHz[i] * 1e6, interchange::ReflectionFromImpedance(impedance[i], z0)});
       }
       try {
         outputs.push_back(
@@ -75,11 +75,11 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request) {
       data.title = "SWR against " + Short(request.z0) + " ohm";
       data.captions = {"Dipole " + dipole.substr(7), "classic model"};
       data.series = SwrSeriesOf("computed", frequencyMHz, impedance, z0);
-      outputs.push_back({*request.swrGraphFile,
-                         RenderChart(*request.swrGraphFile, chart::kSwrPlotSize,
-                                     [&data](platform::VectorCanvas& canvas) {
-                                       chart::DrawSwrPlot(canvas, data);
-                                     })});
+      outputs.push_back(
+          {*request.swrGraphFile, RenderChart(*request.swrGraphFile, chart::kSwrPlotSize,
+                                              [&data](platform::VectorCanvas& canvas) {
+                                                chart::DrawSwrPlot(canvas, data);
+                                              })});
     }
     if (request.smithFile) {
       chart::SmithChartData data;
@@ -88,11 +88,10 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request) {
       data.captions = {"Dipole " + dipole.substr(7), "classic model"};
       data.z0 = z0;
       data.trace = SmithTraceOf("computed", frequencyMHz, impedance, z0);
-      outputs.push_back({*request.smithFile,
-                         RenderChart(*request.smithFile, chart::kSmithChartSize,
-                                     [&data](platform::VectorCanvas& canvas) {
-                                       chart::DrawSmithChart(canvas, data);
-                                     })});
+      outputs.push_back({*request.smithFile, RenderChart(*request.smithFile, chart::kSmithChartSize,
+                                                         [&data](platform::VectorCanvas& canvas) {
+                                                           chart::DrawSmithChart(canvas, data);
+                                                         })});
     }
     return outputs;
   };

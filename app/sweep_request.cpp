@@ -93,10 +93,9 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
     }
     request.z0 = ReadZ0(options);
   }
-  for (const auto& path :
-       {request.dataFile, request.graphFile.value_or("x"), request.csvFile.value_or("x"),
-        request.s1pFile.value_or("x"), request.swrGraphFile.value_or("x"),
-        request.smithFile.value_or("x")}) {
+  for (const auto& path : {request.dataFile, request.graphFile.value_or("x"),
+                           request.csvFile.value_or("x"), request.s1pFile.value_or("x"),
+                           request.swrGraphFile.value_or("x"), request.smithFile.value_or("x")}) {
     if (path.empty()) throw UsageError("an output path must not be empty");
   }
 

@@ -100,8 +100,9 @@ std::pair<Real, Real> ReadGround(const Options& options, bool aliases) {
   if (!old) {
     if (const std::optional<ground::GroundPreset> preset = NamedGround(options)) {
       if (preset->perfect) {
-        throw UsageError("--ground perfect is for --model accurate (the classic model takes "
-                         "SIGMA,EPS_R or a lossy named ground)");
+        throw UsageError(
+            "--ground perfect is for --model accurate (the classic model takes "
+            "SIGMA,EPS_R or a lossy named ground)");
       }
       return {RealOfDouble(preset->conductivity), RealOfDouble(preset->relativePermittivity)};
     }

@@ -44,7 +44,8 @@ void RequireAcceptedValues(const CommandValues& values);
 inline const OptionNames kDipoleValueOptions = {"frequency", "length", "radius",
                                                 "diameter",  "height", "ground"};
 
-// --ground SIGMA,EPS_R or a named lossy ground (ground/presets.h); with `aliases` (dipole point) also --conductivity S and
+// --ground SIGMA,EPS_R or a named lossy ground (ground/presets.h); with `aliases` (dipole point)
+// also --conductivity S and
 // --permittivity EPS_R, given together, in place of it.
 std::pair<Real, Real> ReadGround(const Options& options, bool aliases = false);
 
