@@ -1,6 +1,6 @@
 // One table of refused values, run against every command that takes a dipole's values: each
 // command refuses the same value with the same message, exits 2, prints nothing on standard
-// output and writes no file.
+// output and writes no file. pattern and compare take point's options and its cases.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -39,6 +39,26 @@ std::vector<std::string> Sweep(const Overrides& overrides) {
 std::vector<std::string> Point(const Overrides& overrides) {
   return Command("point",
                  {{"frequency", "14.2"},
+                  {"length", "10"},
+                  {"radius", "1"},
+                  {"height", "10"},
+                  {"ground", "0.005,13"}},
+                 overrides);
+}
+// dipole pattern and dipole compare take point's options: each case's point values.
+std::vector<std::string> Pattern(const Overrides& overrides) {
+  return Command("pattern",
+                 {{"frequency", "14.2"},
+                  {"length", "10"},
+                  {"radius", "1"},
+                  {"height", "10"},
+                  {"ground", "0.005,13"}},
+                 overrides);
+}
+std::vector<std::string> Compare(const Overrides& overrides) {
+  return Command("compare",
+                 {{"s1p", (dipole::testing::FixtureDir() / "app/compare/dipole.s1p").string()},
+                  {"frequency", "14.2"},
                   {"length", "10"},
                   {"radius", "1"},
                   {"height", "10"},
@@ -93,6 +113,20 @@ const RefusalCase kRefusals[] = {
      "entry refused: length must not exceed 100000 m"},
     {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
      Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'"},
+    // Units: one kind of quantity per option, and only known units.
+    {"HeightWithAFrequencyUnit", Overrides{{"height", "10MHz"}}, Overrides{{"height", "10MHz"}},
+     Overrides{{"height", "10MHz"}},
+     "--height takes a length (m, cm, mm, ft, in), not a frequency ('10MHz')"},
+    {"HeightAsAWireGauge", Overrides{{"height", "12awg"}}, Overrides{{"height", "12awg"}},
+     Overrides{{"height", "12awg"}},
+     "--height takes a length (m, cm, mm, ft, in), not a wire gauge ('12awg')"},
+    {"UnknownUnit", Overrides{{"height", "10furlong"}}, Overrides{{"height", "10furlong"}},
+     Overrides{{"height", "10furlong"}},
+     "--height: unknown unit 'furlong' in '10furlong'; it takes a length (m, cm, mm, ft, in)"},
+    {"UnitAfterANegativeHeight", Overrides{{"height", "-33ft"}}, Overrides{{"height", "-33ft"}},
+     Overrides{{"height", "-33ft"}}, "entry refused: height must not be negative"},
+    {"UnknownGroundName", Overrides{{"ground", "swamp"}}, Overrides{{"ground", "swamp"}},
+     Overrides{{"ground", "swamp"}}, "--ground needs SIGMA,EPS_R or one of perfect, sea,"},
 };
 
 class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
@@ -103,6 +137,8 @@ TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
       {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt},
       {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt},
       {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt},
+      {"pattern", c.point ? std::optional(Pattern(*c.point)) : std::nullopt},
+      {"compare", c.point ? std::optional(Compare(*c.point)) : std::nullopt},
   };
   for (const auto& [command, args] : runs) {
     if (!args) continue;
