@@ -24,7 +24,9 @@ thinwire::Problem ProblemOf(const ModelChoice& choice, const DipoleSetting& s, i
   p.lengthM = D(s.lengthMetres);
   p.radiusM = D(s.radiusCm) / 100;
   p.heightM = D(s.height);
-  if (s.perfectGround) {
+  if (s.freeSpace) {
+    p.ground.kind = thinwire::GroundKind::kFreeSpace;
+  } else if (s.perfectGround) {
     p.ground.kind = thinwire::GroundKind::kPerfect;
   } else {
     p.ground.kind = choice.groundModel == GroundModel::kSommerfeld
@@ -100,7 +102,12 @@ ModelPoint ModelSolver::SolveClassic(const DipoleSetting& setting) {
   point.classic = solver::SolveSweepPoint(*rule_, input, point.modes, point.classicCurrents, {});
   point.retryLimitReached = point.classic.retryLimitReached;
   point.reflection = input.groundReflection;
-  point.impedance = {D(point.classic.input.re), D(point.classic.input.im)};
+  // In free space the model's answer is its free-space solve (the image is not added).
+  const solver::Complex z = setting.freeSpace
+                                ? solver::Complex{point.classic.freeSpace.resistance,
+                                                  point.classic.freeSpace.reactance}
+                                : point.classic.input;
+  point.impedance = {D(z.re), D(z.im)};
   ClassicCurrentAlongWire(point.classicCurrents, input.wavelength, point.positionM, point.currentA);
   point.warnings = ClassicWarnings(setting.height / input.wavelength, choice_.modes);
   return point;

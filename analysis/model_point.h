@@ -48,6 +48,7 @@ struct DipoleSetting {
   Real radiusCm = 0;
   Real height = 0;             // m above the ground
   bool perfectGround = false;  // --ground perfect (accurate only): the exact image
+  bool freeSpace = false;      // no ground (dipole pattern --ground free-space); height unused
   Real conductivity = 0;       // S/m
   Real permittivity = 1;       // relative
 };

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/compare_command.h"
 #include "app/interactive.h"
 #include "app/options.h"
+#include "app/pattern_command.h"
 #include "app/plot_command.h"
 #include "app/point_command.h"
 #include "app/resonate_command.h"
 #include "app/sweep_command.h"
 #include "driver/exit_codes.h"
+#include "ground/presets.h"
+#include "interchange/units.h"
 #include "platform/runtime_error.h"
 #include "platform/safe_output.h"
 
@@ -28,20 +32,46 @@ const char kUsage[] =
     "       dipole plot ...        the graph of a results file as a PNG\n"
     "       dipole point ...       one point, all results (dipole point --help)\n"
     "       dipole resonate ...    the resonant length, its SWR band, the other roots\n"
-    "       dipole --help | --version\n";
+    "       dipole pattern ...     the radiation pattern: gain, takeoff angle, polar plots\n"
+    "       dipole compare ...     a measured Touchstone one-port against the model\n"
+    "       dipole --help | --version\n"
+    "The interactive program draws its graph in a window when a graphical display answers\n"
+    "($DISPLAY, $WAYLAND_DISPLAY), otherwise in the terminal: kitty images inside kitty,\n"
+    "sixel where $TERM or the terminal's device attributes say so, Unicode symbols (with the\n"
+    "scale and captions as text) elsewhere. DIPOLE_GRAPHICS=sixel|kitty|symbols|braille\n"
+    "chooses the terminal picture (and keeps the window closed).\n"
+    "Each command's --help lists its options; those that take a dipole's values also list\n"
+    "the units and the named grounds.\n";
 
 struct Command {
   const char* name;
   int (*run)(const std::vector<std::string>&, const CommandContext&);
   const char* usage;
+  bool dipoleValues;  // takes --ground and values with units: --help lists them
 };
 
 const Command kCommands[] = {
-    {"point", RunPointCommand, kPointUsage},
-    {"sweep", RunSweepCommand, kSweepUsage},
-    {"plot", RunPlotCommand, kPlotUsage},
-    {"resonate", RunResonateCommand, kResonateUsage},
+    {"point", RunPointCommand, kPointUsage, true},
+    {"sweep", RunSweepCommand, kSweepUsage, true},
+    {"plot", RunPlotCommand, kPlotUsage, false},
+    {"resonate", RunResonateCommand, kResonateUsage, true},
+    {"pattern", RunPatternCommand, kPatternUsage, true},
+    {"compare", RunCompareCommand, kCompareUsage, true},
 };
+
+// What --help adds for a command that takes a dipole's values: the units and the named
+// grounds with their values and sources.
+std::string ValuesHelp() {
+  return "\nUnits: a bare number is in MHz (frequencies), m (lengths, heights) or cm (the\n"
+         "radius), as always; with a unit, frequencies take " +
+         interchange::UnitList(interchange::Quantity::kFrequency) + " (7100kHz),\n" +
+         "lengths and heights " + interchange::UnitList(interchange::Quantity::kLength) +
+         " (33ft, 1.6mm); the radius also a wire gauge (12awg,\n"
+         "4/0awg, ASTM B258), and --diameter 2mm|12awg stands for --radius (always with a\n"
+         "unit). A unit of the wrong kind is refused (exit 2).\n"
+         "Named grounds for --ground (S/m, dielectric constant, source):\n" +
+         ground::GroundPresetListing();
+}
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const auto& a : args) {
@@ -88,7 +118,7 @@ int Main(int argc, char** argv, const CommandContext& context) {
     const std::string name = std::string("dipole ") + command.name;
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (WantsHelp(rest)) {
-      std::cout << command.usage;
+      std::cout << command.usage << (command.dipoleValues ? ValuesHelp() : std::string());
       return Flushed(name, 0);
     }
     try {

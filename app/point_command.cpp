@@ -14,6 +14,7 @@
 #include "app/json_writer.h"
 #include "app/number_format.h"
 #include "app/options.h"
+#include "app/quantities.h"
 #include "app/value_checks.h"
 #include "app/warnings.h"
 #include "driver/exit_codes.h"
@@ -219,10 +220,10 @@ int RunPointCommand(const std::vector<std::string>& args, const CommandContext& 
   Options options(
       args, Join({kDipoleValueOptions, kModelOptions, {"conductivity", "permittivity", "z0"}}),
       {"json", "current"});
-  const Real frequencyMHz = options.Number("frequency");
-  const Real lengthMetres = options.Number("length");
-  const Real radiusCm = options.Number("radius");
-  const Real height = options.Number("height");
+  const Real frequencyMHz = ReadFrequencyMHz(options);
+  const Real lengthMetres = ReadLengthMetres(options, "length");
+  const Real radiusCm = ReadRadiusCm(options);
+  const Real height = ReadLengthMetres(options, "height");
   const GroundValues ground = ReadGroundValues(options, true);
   const Real z0 = ReadZ0(options);
   const analysis::ModelChoice choice = ReadModelChoice(options, ground);

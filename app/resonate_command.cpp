@@ -9,6 +9,7 @@
 #include "analysis/resonance.h"
 #include "app/data_dirs.h"
 #include "app/options.h"
+#include "app/quantities.h"
 #include "app/resonate_report.h"
 #include "app/value_checks.h"
 #include "app/warnings.h"
@@ -44,9 +45,9 @@ int RunResonateCommand(const std::vector<std::string>& args, const CommandContex
   Options options(args, Join({kDipoleValueOptions, kModelOptions, {"z0"}}), {"json"});
   if (options.Has("length")) throw UsageError("--length is what dipole resonate finds");
   ResonateSetting setting;
-  setting.frequencyMHz = options.Number("frequency");
-  setting.radiusCm = options.Number("radius");
-  setting.height = options.Number("height");
+  setting.frequencyMHz = ReadFrequencyMHz(options);
+  setting.radiusCm = ReadRadiusCm(options);
+  setting.height = ReadLengthMetres(options, "height");
   const GroundValues ground = ReadGroundValues(options);
   setting.perfectGround = ground.perfect;
   setting.conductivity = ground.conductivity;

@@ -9,6 +9,7 @@
 #include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/output_checks.h"
+#include "app/sweep_extras.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
 #include "app/warnings.h"
@@ -25,11 +26,12 @@
 namespace dipole::app {
 
 const char kSweepUsage[] =
-    "usage: dipole sweep --kind K --ground SIGMA,EPS_R [--height H] --entry V1,V2,V3,V4[,V5]\n"
+    "usage: dipole sweep --kind K --ground SIGMA,EPS_R|NAME [--height H] --entry V1,V2,V3,V4[,V5]\n"
     "                    [--data PATH] [--graph PNG] [--csv PATH] [--z0 OHMS] [--config PATH]\n"
     "                    [--model accurate|classic] [--segments N]\n"
     "                    [--wire perfect|copper|aluminium|SIGMA] [--ground-model "
     "sommerfeld|reflection]\n"
+    "                    [--s1p FILE] [--swr-graph FILE] [--smith FILE] [--pattern]\n"
     "Runs one sweep of kind K as the menu numbers them (1 admittance vs length, 2 impedance\n"
     "vs length, 3 vs radius, 4 vs frequency, 5 vs height), with the ground's conductivity\n"
     "(S/m) and dielectric constant, the height in m (kinds 1 to 4), and the entry line's\n"
@@ -46,6 +48,12 @@ const char kSweepUsage[] =
     "file's title names the count (\"96 SEGMENTS\") and the table's column is \"segments\".\n"
     "--model classic is the dialogue's three-mode model: the file is byte for byte the\n"
     "dialogue's.\n"
+    "Kind 4 also writes --s1p FILE (Touchstone v1 one-port, # MHZ S RI R Z0), --swr-graph\n"
+    "FILE (SWR against frequency) and --smith FILE (Smith chart normalised to --z0), PNG, or\n"
+    "SVG for a name ending in .svg; the other kinds refuse them (no frequency axis). Kind 5\n"
+    "with --csv takes --pattern: the takeoff angle and peak gain broadside as two columns.\n"
+    "Values take units (14.2MHz, 7100kHz, 33ft, 1.6mm, 12awg in --entry and --height) and\n"
+    "--ground a named ground (dipole sweep --help lists them).\n"
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
     "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
@@ -70,6 +78,9 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
     written.push_back({"--graph", *request.graphFile});
   }
   if (request.csvFile) written.push_back({"--csv", *request.csvFile});
+  if (request.s1pFile) written.push_back({"--s1p", *request.s1pFile});
+  if (request.swrGraphFile) written.push_back({"--swr-graph", *request.swrGraphFile});
+  if (request.smithFile) written.push_back({"--smith", *request.smithFile});
   CheckOutputsBeforeTheRun(written, inputs);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
@@ -83,15 +94,29 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   driver::RunParameters parameters = request.parameters;
   SweepOutputs outputs(request.dataFile, request.csvFile, request.z0);
   Warnings warnings;
+  std::optional<analysis::ModelSolver> accurate;
+  int segmentCount = 0;
+  if (!classic) {
+    accurate.emplace(request.choice, nullptr);
+    const SweepSegments segments = ChooseSweepSegments(*accurate, request.kind, parameters);
+    segmentCount = segments.segments;
+    if (!segments.note.empty()) std::cerr << "dipole sweep: " << segments.note << "\n";
+  }
+  const std::string modelText =
+      classic ? std::string("classic model (the dialogue's)")
+              : "accurate model, " + std::to_string(segmentCount) + " segments, " +
+                    analysis::GroundModelName(request.choice.groundModel) + " ground";
+  outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
+  if (request.pattern) {
+    AddPatternColumns(outputs, request, rule ? &*rule : nullptr,
+                      accurate ? &*accurate : nullptr, segmentCount);
+  }
   if (classic) {
     // The dialogue's sweep, its standard error included: no warnings of its own.
     driver::ComputeSweep(*rule, request.kind, parameters, outputs);
   } else {
-    analysis::ModelSolver solver(request.choice, nullptr);
-    const SweepSegments segments = ChooseSweepSegments(solver, request.kind, parameters);
-    outputs.SolvedBy(driver::SegmentsTitleEnd(segments.segments));
-    ComputeAccurateSweep(solver, request.kind, parameters, segments.segments, outputs, warnings);
-    if (!segments.note.empty()) std::cerr << "dipole sweep: " << segments.note << "\n";
+    outputs.SolvedBy(driver::SegmentsTitleEnd(segmentCount));
+    ComputeAccurateSweep(*accurate, request.kind, parameters, segmentCount, outputs, warnings);
   }
   warnings.Print(std::cerr, "sweep");
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {

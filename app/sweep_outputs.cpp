@@ -5,6 +5,7 @@
 #include "app/csv_table.h"
 #include "driver/results_file.h"
 #include "driver/sweep_screen.h"
+#include "platform/safe_output.h"
 
 namespace dipole::app {
 
@@ -23,7 +24,8 @@ void SweepOutputs::SweepStarting(driver::SweepKind kind, const driver::RunParame
   }
   if (csvPath_) {
     csv_ = std::make_unique<platform::TextOutputFile>(*csvPath_);
-    csv_->WriteLine(solvedBy_ ? CsvHeader(kind, z0_, "segments") : CsvHeader(kind, z0_));
+    csv_->WriteLine((solvedBy_ ? CsvHeader(kind, z0_, "segments") : CsvHeader(kind, z0_)) +
+                    extraHeader_);
   }
   progress_.Show(0);
 }
@@ -32,7 +34,10 @@ void SweepOutputs::PointFinished(const driver::SweepPointReport& report) {
   limit_.Note(report);
   driver::WriteResultsRow(*data_, kind_, report.row);
   resultsBytes_ += driver::ResultsRowText(kind_, report.row) + "\r\n";
-  if (csv_) csv_->WriteLine(CsvRow(report, z0_));
+  if (csv_) {
+    csv_->WriteLine(CsvRow(report, z0_) + (extraColumns_ ? extraColumns_(report) : std::string()));
+  }
+  points_.push_back({report.sweptValue, report.result.input});
   progress_.Show(report.index);
 }
 
@@ -40,11 +45,30 @@ void SweepOutputs::SweepFinished() {
   progress_.Finish();
   // Both written and synced before either replaces a file, and streams written before any
   // rename: a full disk or a failed stream keeps every earlier file.
+  std::vector<std::unique_ptr<platform::OutputFile>> finals;
+  if (finalOutputs_) {
+    for (const PendingOutput& output : finalOutputs_(points_)) {
+      finals.push_back(std::make_unique<platform::OutputFile>(output.path));
+      finals.back()->Write(output.bytes);
+    }
+  }
   data_->Prepare();
   if (csv_) csv_->Prepare();
+  for (const auto& output : finals) output->Prepare();
   if (csv_ && csv_->WrittenInPlace()) csv_->Close();
+  for (const auto& output : finals) {
+    if (output->WrittenInPlace()) output->Commit();
+  }
   driver::CloseResultsFile(*data_);
   if (csv_) csv_->Close();
+  for (const auto& output : finals) {
+    if (!output->WrittenInPlace()) output->Commit();
+  }
+}
+
+void SweepOutputs::AddCsvColumns(std::string header, ExtraColumns columns) {
+  extraHeader_ = std::move(header);
+  extraColumns_ = std::move(columns);
 }
 
 void SweepOutputs::SolvedBy(std::string solvedBy) {

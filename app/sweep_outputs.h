@@ -4,14 +4,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/chart_outputs.h"
 #include "app/progress_bar.h"
 #include "driver/sweep_runner.h"
 #include "platform/real.h"
 #include "platform/text_file.h"
+#include "solver/complex.h"
 
 namespace dipole::app {
 
@@ -37,6 +41,22 @@ class SweepOutputs : public driver::SweepObserver {
   // Every byte of the results file as this run wrote it, for the graph.
   const std::string& ResultsBytes() const { return resultsBytes_; }
 
+  // More columns at the end of each CSV row (after the header's own), computed from the
+  // point (dipole sweep --pattern).
+  using ExtraColumns = std::function<std::string(const driver::SweepPointReport&)>;
+  void AddCsvColumns(std::string header, ExtraColumns columns);
+
+  // Each point's swept value and input impedance over the ground, in sweep order.
+  struct SweptPoint {
+    Real value;
+    solver::Complex impedance;
+  };
+  // Further whole outputs made from every point once the sweep is done (the Touchstone
+  // file, the SWR plot, the Smith chart): written and committed with the results file and
+  // the table, so a failure in any leaves every file as it was.
+  using FinalOutputs = std::function<std::vector<PendingOutput>(const std::vector<SweptPoint>&)>;
+  void SetFinalOutputs(FinalOutputs outputs) { finalOutputs_ = std::move(outputs); }
+
  private:
   std::filesystem::path dataPath_;
   std::optional<std::filesystem::path> csvPath_;
@@ -50,6 +70,10 @@ class SweepOutputs : public driver::SweepObserver {
   ProgressBar progress_{"dipole sweep", driver::kSweepPoints};
   driver::ModeLimitCount limit_;
   std::string resultsBytes_;
+  std::string extraHeader_;
+  ExtraColumns extraColumns_;
+  FinalOutputs finalOutputs_;
+  std::vector<SweptPoint> points_;
 };
 
 }  // namespace dipole::app

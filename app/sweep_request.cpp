@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/options.h"
+#include "app/quantities.h"
 #include "app/value_checks.h"
 #include "driver/entry_checks.h"
 #include "driver/fixed_field.h"
@@ -67,11 +68,11 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   // The sweep's classic model is the dialogue's, from 3 modes: it takes no --modes.
   OptionNames modelOptions = kModelOptions;
   modelOptions.erase("modes");
-  Options options(
-      args,
-      Join({{"kind", "ground", "height", "entry", "data", "graph", "csv", "z0", "config"},
-            modelOptions}),
-      {});
+  Options options(args,
+                  Join({{"kind", "ground", "height", "entry", "data", "graph", "csv", "z0",
+                         "config", "s1p", "swr-graph", "smith"},
+                        modelOptions}),
+                  {"pattern"});
   SweepRequest request;
   request.kind = KindOf(options.Number("kind"));
   driver::RunParameters& p = request.parameters;
@@ -84,27 +85,47 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   }
   std::tie(p.groundConductivity, p.relativePermittivity) = ReadGround(options);
   request.choice = ReadModelChoice(options, GroundValues{});
-  const std::optional<Real> height = options.OptionalNumber("height");
+  const std::optional<Real> height = OptionalLengthMetres(options, "height");
   if (request.kind == driver::SweepKind::ImpedanceVsHeight) {
     if (height) throw UsageError("--height is not taken by kind 5, which sweeps the height");
   } else {
     if (!height) throw UsageError("missing option --height (kinds 1 to 4)");
     p.height = *height;
   }
-  const std::size_t count = driver::DescriptorOf(request.kind).entryCount;
-  driver::AssignEntry(request.kind, options.NumberList("entry", count, count), p);
+  driver::AssignEntry(request.kind, ReadEntryValues(options, request.kind), p);
 
   request.dataFile = options.OptionalText("data").value_or(driver::kResultsFileName);
   request.graphFile = options.OptionalText("graph");
   request.csvFile = options.OptionalText("csv");
   request.configFile = options.OptionalText("config");
   if (request.configFile && !request.graphFile) throw UsageError("--config needs --graph");
+  request.s1pFile = options.OptionalText("s1p");
+  request.swrGraphFile = options.OptionalText("swr-graph");
+  request.smithFile = options.OptionalText("smith");
+  const bool frequencyAxis = request.kind == driver::SweepKind::ImpedanceVsFrequency;
+  for (const char* name : {"s1p", "swr-graph", "smith"}) {
+    if (options.Has(name) && !frequencyAxis) {
+      throw UsageError(std::string("--") + name +
+                       " is for kind 4, the sweep against frequency (the others have no "
+                       "frequency axis)");
+    }
+  }
+  request.pattern = options.Has("pattern");
+  if (request.pattern) {
+    if (request.kind != driver::SweepKind::ImpedanceVsHeight) {
+      throw UsageError("--pattern is for kind 5, the sweep against height");
+    }
+    if (!request.csvFile) throw UsageError("--pattern needs --csv (it adds the table's columns)");
+  }
   if (options.Has("z0")) {
-    if (!request.csvFile) throw UsageError("--z0 needs --csv");
+    if (!request.csvFile && !request.s1pFile && !request.swrGraphFile && !request.smithFile) {
+      throw UsageError("--z0 needs --csv, --s1p, --swr-graph or --smith");
+    }
     request.z0 = ReadZ0(options);
   }
-  for (const auto& path :
-       {request.dataFile, request.graphFile.value_or("x"), request.csvFile.value_or("x")}) {
+  for (const auto& path : {request.dataFile, request.graphFile.value_or("x"),
+                           request.csvFile.value_or("x"), request.s1pFile.value_or("x"),
+                           request.swrGraphFile.value_or("x"), request.smithFile.value_or("x")}) {
     if (path.empty()) throw UsageError("an output path must not be empty");
   }
 
@@ -123,6 +144,10 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
                            true};
       RequireAcceptedValues(values);
     }
+  }
+  if ((request.s1pFile || request.swrGraphFile || request.smithFile) &&
+      !(p.startValue != p.stopValue)) {
+    throw UsageError("--s1p, --swr-graph and --smith need a start frequency other than the stop");
   }
   return request;
 }

@@ -20,8 +20,13 @@ struct SweepRequest {
   std::optional<std::filesystem::path> graphFile;
   std::optional<std::filesystem::path> csvFile;
   std::optional<std::filesystem::path> configFile;  // only with graphFile
-  Real z0 = 50;                                     // ohms, for the CSV's SWR
+  Real z0 = 50;  // ohms: the CSV's SWR, the Touchstone file's R, the SWR plot and Smith chart
   analysis::ModelChoice choice;  // the classic model's modes stay the dialogue's 3
+  // Kind 4 only (a frequency axis): a Touchstone one-port, an SWR plot, a Smith chart.
+  std::optional<std::filesystem::path> s1pFile;
+  std::optional<std::filesystem::path> swrGraphFile;
+  std::optional<std::filesystem::path> smithFile;
+  bool pattern = false;  // kind 5 with --csv: takeoff angle and peak gain columns
 };
 
 // Reads the arguments of "dipole sweep". Unknown options, missing or malformed values, a

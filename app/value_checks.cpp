@@ -4,6 +4,9 @@
 #include <limits>
 #include <tuple>
 
+#include "app/quantities.h"
+#include "ground/presets.h"
+#include "platform/decimal_item.h"
 #include "platform/rounding.h"
 #include "solver/sweep_point.h"
 #include "thinwire/thinwire.h"
@@ -45,6 +48,19 @@ class Refusals {
  private:
   std::optional<std::string> first_;
 };
+
+// --ground NAME (ground/presets.h); a text that starts like a number is SIGMA,EPS_R, and a
+// name that is neither is refused with the list of names.
+std::optional<ground::GroundPreset> NamedGround(const Options& options) {
+  const std::optional<std::string> text = options.OptionalText("ground");
+  if (!text || text->empty() || platform::NumberPrefixLength(*text) != 0) return std::nullopt;
+  if (std::optional<ground::GroundPreset> preset = ground::FindGroundPreset(*text)) return preset;
+  std::string names;
+  for (const ground::GroundPreset& preset : ground::GroundPresets()) {
+    names += (names.empty() ? "" : ", ") + std::string(preset.name);
+  }
+  throw UsageError("--ground needs SIGMA,EPS_R or one of " + names + ", got '" + *text + "'");
+}
 
 }  // namespace
 
@@ -101,6 +117,14 @@ void RequireAcceptedValues(const CommandValues& values) {
 std::pair<Real, Real> ReadGround(const Options& options, bool aliases) {
   const bool old = aliases && (options.Has("conductivity") || options.Has("permittivity"));
   if (!old) {
+    if (const std::optional<ground::GroundPreset> preset = NamedGround(options)) {
+      if (preset->perfect) {
+        throw UsageError(
+            "--ground perfect is for --model accurate (the classic model takes "
+            "SIGMA,EPS_R or a lossy named ground)");
+      }
+      return {RealOfDouble(preset->conductivity), RealOfDouble(preset->relativePermittivity)};
+    }
     const std::vector<Real> ground = options.NumberList("ground", 2, 2);
     return {ground[0], ground[1]};
   }
@@ -112,9 +136,11 @@ std::pair<Real, Real> ReadGround(const Options& options, bool aliases) {
 
 GroundValues ReadGroundValues(const Options& options, bool aliases) {
   GroundValues ground;
-  if (options.OptionalText("ground") == std::optional<std::string>("perfect")) {
-    ground.perfect = true;
-    return ground;
+  if (const std::optional<ground::GroundPreset> preset = NamedGround(options)) {
+    if (preset->perfect) {
+      ground.perfect = true;
+      return ground;
+    }
   }
   std::tie(ground.conductivity, ground.permittivity) = ReadGround(options, aliases);
   return ground;

@@ -46,14 +46,17 @@ std::optional<std::string> FirstRefusedValue(const CommandValues& values);
 void RequireAcceptedValues(const CommandValues& values);
 
 // The options every dipole command names the same way.
-inline const OptionNames kDipoleValueOptions = {"frequency", "length", "radius", "height",
-                                                "ground"};
+// Values may carry units (app/quantities.h); --diameter may stand for --radius.
+inline const OptionNames kDipoleValueOptions = {"frequency", "length", "radius",
+                                                "diameter",  "height", "ground"};
 
-// --ground SIGMA,EPS_R; with `aliases` (dipole point) also --conductivity S and
+// --ground SIGMA,EPS_R or a named lossy ground (ground/presets.h); with `aliases` (dipole point)
+// also --conductivity S and
 // --permittivity EPS_R, given together, in place of it.
 std::pair<Real, Real> ReadGround(const Options& options, bool aliases = false);
 
-// --ground SIGMA,EPS_R or --ground perfect (the exact image; the accurate model only).
+// --ground SIGMA,EPS_R, a named ground, or --ground perfect (the exact image; the accurate
+// model only).
 struct GroundValues {
   bool perfect = false;
   Real conductivity = 0;  // S/m, when not perfect

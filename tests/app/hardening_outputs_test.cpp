@@ -260,7 +260,7 @@ TEST(HardeningOutputs, FifosAndEndlessInputsHangNoCommand) {
     const char* message;
   };
   const Case cases[] = {
-      {"the rule file, for point", "GAUSS32.DAT", kPoint,
+      {"the rule file, for point", "GAUSS32.DAT", With(kPoint, {"--model", "classic"}),
        "GAUSS32.DAT: the input did not end within 10 s; not waiting longer"},
       {"the rule file, for sweep", "GAUSS32.DAT", kSweep,
        "GAUSS32.DAT: the input did not end within 10 s"},

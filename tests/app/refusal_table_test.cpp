@@ -1,6 +1,6 @@
 // One table of refused values, run against every command that takes a dipole's values: each
 // command refuses the same value with the same message, exits 2, prints nothing on standard
-// output and writes no file.
+// output and writes no file. pattern and compare take point's options and its cases.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -39,6 +39,26 @@ std::vector<std::string> Sweep(const Overrides& overrides) {
 std::vector<std::string> Point(const Overrides& overrides) {
   return Command("point",
                  {{"frequency", "14.2"},
+                  {"length", "10"},
+                  {"radius", "1"},
+                  {"height", "10"},
+                  {"ground", "0.005,13"}},
+                 overrides);
+}
+// dipole pattern and dipole compare take point's options: each case's point values.
+std::vector<std::string> Pattern(const Overrides& overrides) {
+  return Command("pattern",
+                 {{"frequency", "14.2"},
+                  {"length", "10"},
+                  {"radius", "1"},
+                  {"height", "10"},
+                  {"ground", "0.005,13"}},
+                 overrides);
+}
+std::vector<std::string> Compare(const Overrides& overrides) {
+  return Command("compare",
+                 {{"s1p", (dipole::testing::FixtureDir() / "app/compare/dipole.s1p").string()},
+                  {"frequency", "14.2"},
                   {"length", "10"},
                   {"radius", "1"},
                   {"height", "10"},
@@ -117,6 +137,21 @@ const RefusalCase kRefusals[] = {
      "--ground", "--ground"},
     {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
      Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'", "", ""},
+    // Units: one kind of quantity per option, and only known units.
+    {"HeightWithAFrequencyUnit", Overrides{{"height", "10MHz"}}, Overrides{{"height", "10MHz"}},
+     Overrides{{"height", "10MHz"}},
+     "--height takes a length (m, cm, mm, ft, in), not a frequency ('10MHz')", "", ""},
+    {"HeightAsAWireGauge", Overrides{{"height", "12awg"}}, Overrides{{"height", "12awg"}},
+     Overrides{{"height", "12awg"}},
+     "--height takes a length (m, cm, mm, ft, in), not a wire gauge ('12awg')", "", ""},
+    {"UnknownUnit", Overrides{{"height", "10furlong"}}, Overrides{{"height", "10furlong"}},
+     Overrides{{"height", "10furlong"}},
+     "--height: unknown unit 'furlong' in '10furlong'; it takes a length (m, cm, mm, ft, in)", "", ""},
+    {"UnitAfterANegativeHeight", Overrides{{"height", "-33ft"}}, Overrides{{"height", "-33ft"}},
+     Overrides{{"height", "-33ft"}}, "entry refused: height must not be negative", "--height",
+     "--height"},
+    {"UnknownGroundName", Overrides{{"ground", "swamp"}}, Overrides{{"ground", "swamp"}},
+     Overrides{{"ground", "swamp"}}, "--ground needs SIGMA,EPS_R or one of perfect, sea,", "", ""},
 };
 
 class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
@@ -132,6 +167,8 @@ TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
       {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt, c.sweepOption},
       {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt, c.option},
       {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt, c.option},
+      {"pattern", c.point ? std::optional(Pattern(*c.point)) : std::nullopt, c.option},
+      {"compare", c.point ? std::optional(Compare(*c.point)) : std::nullopt, c.option},
   };
   for (const auto& [command, args, option] : runs) {
     if (!args) continue;

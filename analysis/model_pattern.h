@@ -1,0 +1,22 @@
+// The radiation pattern of a solved point, from either model: the accurate engine's current
+// (piecewise sinusoidal between its nodes, its own input power, so wire loss is in the gain)
+// or the classic model's free-space current distribution (199 samples, linear between them)
+// with the input power its own feed impedance over the ground gives, 1/2 |I(0)|^2 Re Z_in.
+// The far field itself is pattern/pattern.h: the direct ray and the Fresnel-weighted
+// reflected ray (the exact image over a perfect ground).
+#pragma once
+
+#include "analysis/model_point.h"
+#include "pattern/pattern.h"
+
+namespace dipole::analysis {
+
+// The far-field input of `point`, solved for `setting`. Throws std::invalid_argument when the
+// point delivers no power (a classic input resistance of 0 or less).
+pattern::WireCurrent WireCurrentOf(const ModelPoint& point, const DipoleSetting& setting);
+
+// pattern::Compute of that input.
+pattern::Pattern PatternOf(const ModelPoint& point, const DipoleSetting& setting,
+                           const pattern::Options& options = {});
+
+}  // namespace dipole::analysis

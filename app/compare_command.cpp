@@ -1,0 +1,399 @@
+#include "app/compare_command.h"
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "analysis/model_point.h"
+#include "app/chart_outputs.h"
+#include "app/data_dirs.h"
+#include "app/json_writer.h"
+#include "app/number_format.h"
+#include "app/options.h"
+#include "app/output_checks.h"
+#include "app/quantities.h"
+#include "app/value_checks.h"
+#include "app/warnings.h"
+#include "chart/smith_chart.h"
+#include "chart/swr_plot.h"
+#include "driver/exit_codes.h"
+#include "interchange/touchstone.h"
+#include "platform/bounded_input.h"
+#include "platform/data_files.h"
+#include "platform/runtime_error.h"
+#include "solver/gauss_rule.h"
+
+namespace dipole::app {
+
+const char kCompareUsage[] =
+    "usage: dipole compare --s1p MEASURED.s1p --frequency TARGET_MHZ --length M --radius CM\n"
+    "                      --height M --ground SIGMA,EPS_R|NAME|perfect [--z0 OHMS]\n"
+    "                      [--graph FILE] [--swr-graph FILE] [--smith FILE] [--json]\n"
+    "                      [--model accurate] [--segments N] [--wire METAL|SIGMA]\n"
+    "                      [--ground-model sommerfeld|reflection] [--model classic [--modes N]]\n"
+    "Reads a measured one-port (Touchstone version 1: any frequency unit, S, Z or Y in RI,\n"
+    "MA or DB, any R; \"-\" is the standard input), solves the dipole as dipole point does at\n"
+    "each measured frequency, and reports for both the resonances (reactance through 0) and\n"
+    "the bands with an SWR of 2 or less against --z0 (the file's R), and the length change\n"
+    "that moves the measured resonance nearest the target --frequency onto it: the resonant\n"
+    "length scaled by measured / target frequency (a resonant dipole's length goes as the\n"
+    "wavelength). --graph FILE overlays model and measurement on two pictures, FILE with\n"
+    "-swr and -smith before its extension (dip.png: dip-swr.png, dip-smith.png); --swr-graph\n"
+    "and --smith name each picture on its own. PNG, or SVG for a name ending in .svg.\n"
+    "The accurate engine chooses its segment count once, at the middle measured frequency.\n"
+    "Exit status: 0 done, 1 run-time error or a malformed measured file (the message names\n"
+    "the line), 2 usage or refused value.\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CompareRequest {
+  fs::path measuredFile;
+  Real targetMHz = 0;
+  analysis::DipoleSetting setting;
+  analysis::ModelChoice choice;
+  std::optional<Real> z0;
+  std::optional<fs::path> swrGraph;
+  std::optional<fs::path> smithChart;
+  bool json = false;
+};
+
+// "dip.png" with "-swr": "dip-swr.png".
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+  fs::path result = path;
+  result.replace_filename(path.stem().string() + suffix + path.extension().string());
+  return result;
+}
+
+CompareRequest ReadCompareRequest(const std::vector<std::string>& args) {
+  Options options(
+      args,
+      Join({kDipoleValueOptions, kModelOptions, {"s1p", "z0", "graph", "swr-graph", "smith"}}),
+      {"json"});
+  CompareRequest request;
+  request.measuredFile = options.Text("s1p");
+  if (request.measuredFile.empty()) throw UsageError("--s1p needs a file name");
+  request.targetMHz = ReadFrequencyMHz(options);
+  const Real lengthMetres = ReadLengthMetres(options, "length");
+  const Real radiusCm = ReadRadiusCm(options);
+  const Real height = ReadLengthMetres(options, "height");
+  const GroundValues ground = ReadGroundValues(options);
+  request.choice = ReadModelChoice(options, ground);
+  if (options.Has("z0")) request.z0 = ReadZ0(options);
+  CommandValues checked{request.targetMHz, lengthMetres, radiusCm, height, {}, {}, {}, {}};
+  if (!ground.perfect) {
+    checked.conductivity = ground.conductivity;
+    checked.permittivity = ground.permittivity;
+  }
+  checked.accurate = request.choice.model == analysis::Model::kAccurate;
+  RequireAcceptedValues(checked);
+  request.setting = SettingOf(ground, request.targetMHz, lengthMetres, radiusCm, height);
+  if (const std::optional<std::string> graph = options.OptionalText("graph")) {
+    if (graph->empty()) throw UsageError("an output path must not be empty");
+    if (options.Has("swr-graph") || options.Has("smith")) {
+      throw UsageError("--graph names both pictures: give it or --swr-graph/--smith");
+    }
+    request.swrGraph = WithSuffix(*graph, "-swr");
+    request.smithChart = WithSuffix(*graph, "-smith");
+  } else {
+    request.swrGraph = options.OptionalText("swr-graph");
+    request.smithChart = options.OptionalText("smith");
+  }
+  for (const auto& path : {request.swrGraph, request.smithChart}) {
+    if (path && path->empty()) throw UsageError("an output path must not be empty");
+  }
+  request.json = options.Has("json");
+  return request;
+}
+
+// A curve of impedances at ascending frequencies.
+struct Curve {
+  std::vector<double> frequencyMHz;
+  std::vector<std::complex<double>> impedance;
+};
+
+// Where the reactance goes through 0 between samples, interpolated linearly: a resonance
+// (- to + with rising frequency, as at a dipole's half wave) or an anti-resonance.
+struct Crossing {
+  double frequencyMHz;
+  bool resonance;
+  std::complex<double> impedance;  // interpolated too
+};
+
+std::vector<Crossing> Crossings(const Curve& c) {
+  std::vector<Crossing> crossings;
+  for (std::size_t i = 0; i + 1 < c.frequencyMHz.size(); ++i) {
+    const std::complex<double> a = c.impedance[i], b = c.impedance[i + 1];
+    if (!std::isfinite(a.imag()) || !std::isfinite(b.imag())) continue;
+    const bool up = a.imag() < 0 && b.imag() >= 0;
+    const bool down = a.imag() > 0 && b.imag() <= 0;
+    if (!up && !down) continue;
+    const double t = a.imag() / (a.imag() - b.imag());
+    crossings.push_back(
+        {c.frequencyMHz[i] + t * (c.frequencyMHz[i + 1] - c.frequencyMHz[i]), up, a + t * (b - a)});
+  }
+  return crossings;
+}
+
+struct Side {
+  const char* name;
+  Curve curve;
+  std::vector<Crossing> crossings;
+  std::vector<chart::SwrBand> bands;
+};
+
+struct CompareReport {
+  std::string fileName;
+  double fileReference = 50;
+  double z0 = 50;
+  Side measured{"measured", {}, {}, {}};
+  Side model{"model", {}, {}, {}};
+  analysis::Model modelKind = analysis::Model::kAccurate;
+  int segments = 0;
+  double targetMHz = 0;
+  double lengthM = 0;
+  std::optional<double> movedResonanceMHz;  // the measured resonance nearest the target
+  std::optional<double> newLengthM;
+};
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  double shown = std::round(value * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+  if (shown == 0) shown = 0;
+  std::snprintf(text, sizeof text, "%.*f", decimals, shown);
+  return text;
+}
+
+std::string ImpedanceText(std::complex<double> z) {
+  return Fixed(z.real(), 2) + (z.imag() < 0 ? " - j" : " + j") + Fixed(std::fabs(z.imag()), 2) +
+         " ohm";
+}
+
+std::string CompareText(const CompareReport& r) {
+  std::ostringstream out;
+  const auto line = [&out](const std::string& label, const std::string& value) {
+    out << label << std::string(label.size() < 22 ? 22 - label.size() : 1, ' ') << value << "\n";
+  };
+  line("measured", r.fileName + ": " + std::to_string(r.measured.curve.frequencyMHz.size()) +
+                       " points, " + Fixed(r.measured.curve.frequencyMHz.front(), 4) + " to " +
+                       Fixed(r.measured.curve.frequencyMHz.back(), 4) + " MHz, R " +
+                       FormatReal(r.fileReference, 6) + " ohm");
+  line("model", std::string(analysis::ModelName(r.modelKind)) +
+                    (r.modelKind == analysis::Model::kAccurate
+                         ? ", " + std::to_string(r.segments) + " segments"
+                         : std::string()));
+  out << "resonances (reactance through 0)\n";
+  for (const Side* side : {&r.measured, &r.model}) {
+    if (side->crossings.empty()) line(std::string("  ") + side->name, "none in the range");
+    for (const Crossing& c : side->crossings) {
+      line(std::string("  ") + side->name, Fixed(c.frequencyMHz, 4) + " MHz, " +
+                                               ImpedanceText(c.impedance) +
+                                               (c.resonance ? "" : " (anti-resonance)"));
+    }
+  }
+  out << "2:1 bands (SWR against " << FormatReal(r.z0, 6) << " ohm)\n";
+  for (const Side* side : {&r.measured, &r.model}) {
+    if (side->bands.empty()) line(std::string("  ") + side->name, "none in the range");
+    for (const chart::SwrBand& b : side->bands) {
+      line(std::string("  ") + side->name, Fixed(b.lowMHz, 4) + " to " + Fixed(b.highMHz, 4) +
+                                               " MHz (" + Fixed((b.highMHz - b.lowMHz) * 1000, 0) +
+                                               " kHz)");
+    }
+  }
+  if (r.newLengthM) {
+    line("to resonate at", Fixed(r.targetMHz, 4) + " MHz: change the length by " +
+                               Fixed(*r.newLengthM - r.lengthM, 3) + " m (" + Fixed(r.lengthM, 3) +
+                               " to " + Fixed(*r.newLengthM, 3) + " m),");
+    line("", "the measured resonance " + Fixed(*r.movedResonanceMHz, 4) + " MHz scaled as 1/f");
+  } else {
+    line("to resonate at", Fixed(r.targetMHz, 4) + " MHz: no measured resonance to move");
+  }
+  return out.str();
+}
+
+void SideJson(JsonWriter& json, const Side& side) {
+  json.Key(side.name).BeginObject().Key("resonances").BeginArray();
+  for (const Crossing& c : side.crossings) {
+    json.BeginObject().Field("mhz", c.frequencyMHz).Key("kind");
+    json.String(c.resonance ? "resonance" : "anti-resonance");
+    json.Field("r", c.impedance.real()).Field("x", c.impedance.imag()).EndObject();
+  }
+  json.EndArray().Key("swr2_bands").BeginArray();
+  for (const chart::SwrBand& b : side.bands) {
+    json.BeginObject().Field("low_mhz", b.lowMHz).Field("high_mhz", b.highMHz).EndObject();
+  }
+  json.EndArray().EndObject();
+}
+
+std::string CompareJson(const CompareReport& r) {
+  JsonWriter json;
+  json.BeginObject().Key("model_kind").String(analysis::ModelName(r.modelKind));
+  json.Field("z0_ohm", r.z0).Field("target_mhz", r.targetMHz).Field("length_m", r.lengthM);
+  SideJson(json, r.measured);
+  SideJson(json, r.model);
+  json.Key("new_length_m");
+  if (r.newLengthM) {
+    json.Number(*r.newLengthM);
+  } else {
+    json.Null();
+  }
+  json.Key("length_change_m");
+  if (r.newLengthM) {
+    json.Number(*r.newLengthM - r.lengthM);
+  } else {
+    json.Null();
+  }
+  json.EndObject();
+  return json.Line();
+}
+
+interchange::OnePort ReadMeasured(const fs::path& path) {
+  platform::InputLimits limits;
+  limits.maxBytes = interchange::kMaxTouchstoneBytes + 1;
+  limits.maxLines = interchange::kMaxTouchstonePoints + 10000;
+  const std::string text = platform::ReadWholeInput(path, limits);
+  try {
+    interchange::OnePort data = interchange::ReadTouchstone(text);
+    for (const interchange::OnePortPoint& point : data.points) {
+      if (!(point.frequencyHz > 0)) {
+        throw RunTimeError(RunTimeError::kIllegalFunctionCall,
+                           path.string() + ": a frequency of 0 Hz cannot be modelled");
+      }
+    }
+    return data;
+  } catch (const interchange::TouchstoneError& error) {
+    throw RunTimeError(RunTimeError::kTypeMismatch, path.string() + ": " + error.what());
+  }
+}
+
+}  // namespace
+
+int RunCompareCommand(const std::vector<std::string>& args, const CommandContext& context) {
+  const CompareRequest request = ReadCompareRequest(args);
+  std::vector<platform::NamedPath> outputs;
+  if (request.swrGraph) outputs.push_back({"--graph (SWR)", *request.swrGraph});
+  if (request.smithChart) outputs.push_back({"--graph (Smith)", *request.smithChart});
+  std::vector<platform::NamedPath> inputs = {{"--s1p", request.measuredFile}};
+  const platform::DataDirectories& directories = context.dataDirectories;
+  const bool classic = request.choice.model == analysis::Model::kClassic;
+  if (classic) {
+    inputs.push_back(
+        {"the rule file",
+         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+  }
+  CheckOutputsBeforeTheRun(outputs, inputs);
+  const interchange::OnePort measured = ReadMeasured(request.measuredFile);
+  std::optional<solver::GaussRule> rule;
+  if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
+
+  CompareReport report;
+  report.fileName = request.measuredFile.string();
+  report.fileReference = measured.referenceOhms;
+  report.z0 = request.z0 ? static_cast<double>(*request.z0) : measured.referenceOhms;
+  report.modelKind = request.choice.model;
+  report.targetMHz = static_cast<double>(request.targetMHz);
+  report.lengthM = static_cast<double>(request.setting.lengthMetres);
+  for (const interchange::OnePortPoint& point : measured.points) {
+    report.measured.curve.frequencyMHz.push_back(point.frequencyHz / 1e6);
+    report.measured.curve.impedance.push_back(
+        interchange::ImpedanceFromReflection(point.reflection, measured.referenceOhms));
+  }
+
+  analysis::ModelSolver modelSolver(request.choice, rule ? &*rule : nullptr);
+  Warnings warnings;
+  const auto settingAt = [&request](double frequencyMHz) {
+    analysis::DipoleSetting setting = request.setting;
+    setting.frequencyMHz = static_cast<Real>(frequencyMHz);
+    return setting;
+  };
+  const std::vector<double>& frequencies = report.measured.curve.frequencyMHz;
+  int segments = 0;
+  if (!classic) {
+    // The count the middle frequency converges with serves the whole measured range.
+    const analysis::ModelPoint middle =
+        modelSolver.Solve(settingAt(frequencies[frequencies.size() / 2]));
+    segments = middle.segments;
+    report.segments = segments;
+  }
+  for (const double f : frequencies) {
+    analysis::ModelPoint point;
+    try {
+      point = classic ? modelSolver.Solve(settingAt(f))
+                      : modelSolver.SolveWithSegments(settingAt(f), segments);
+    } catch (const std::invalid_argument& error) {
+      throw RunTimeError(
+          RunTimeError::kIllegalFunctionCall,
+          "the model cannot be solved at " + FormatReal(f, 9) + " MHz: " + error.what());
+    }
+    if (point.singular) {
+      throw RunTimeError(
+          RunTimeError::kIllegalFunctionCall,
+          "the accurate engine's matrix is singular at " + FormatReal(f, 9) + " MHz");
+    }
+    warnings.Add(point.warnings);
+    report.model.curve.frequencyMHz.push_back(f);
+    report.model.curve.impedance.push_back(point.impedance);
+  }
+  for (Side* side : {&report.measured, &report.model}) {
+    side->crossings = Crossings(side->curve);
+    side->bands = chart::SwrBands(
+        SwrSeriesOf(side->name, side->curve.frequencyMHz, side->curve.impedance, report.z0), 2.0);
+  }
+  // The measured resonance nearest the target; a dipole's resonant length goes as 1/f.
+  for (const Crossing& c : report.measured.crossings) {
+    if (!c.resonance) continue;
+    if (!report.movedResonanceMHz || std::fabs(c.frequencyMHz - report.targetMHz) <
+                                         std::fabs(*report.movedResonanceMHz - report.targetMHz)) {
+      report.movedResonanceMHz = c.frequencyMHz;
+    }
+  }
+  if (report.movedResonanceMHz) {
+    report.newLengthM = report.lengthM * *report.movedResonanceMHz / report.targetMHz;
+  }
+
+  // Built whole before anything is written or printed.
+  const std::string text = request.json ? CompareJson(report) : CompareText(report);
+  std::vector<PendingOutput> files;
+  const std::string caption = "Dipole " + FormatReal(request.setting.lengthMetres, 6) + " m, " +
+                              analysis::ModelName(report.modelKind) + " model, against " +
+                              request.measuredFile.filename().string();
+  if (request.swrGraph) {
+    chart::SwrPlotData data;
+    data.title = "SWR against " + FormatReal(report.z0, 6) + " ohm: model and measurement";
+    data.captions = {caption};
+    data.series = SwrSeriesOf("model", report.model.curve.frequencyMHz,
+                              report.model.curve.impedance, report.z0);
+    data.second = SwrSeriesOf("measured", report.measured.curve.frequencyMHz,
+                              report.measured.curve.impedance, report.z0);
+    files.push_back({*request.swrGraph, RenderChart(*request.swrGraph, chart::kSwrPlotSize,
+                                                    [&data](platform::VectorCanvas& canvas) {
+                                                      chart::DrawSwrPlot(canvas, data);
+                                                    })});
+  }
+  if (request.smithChart) {
+    chart::SmithChartData data;
+    data.title = "Model and measurement";
+    data.captions = {caption};
+    data.z0 = report.z0;
+    data.trace = SmithTraceOf("model", report.model.curve.frequencyMHz,
+                              report.model.curve.impedance, report.z0);
+    // The measurement referred to z0 (its own R may differ).
+    data.second = SmithTraceOf("measured", report.measured.curve.frequencyMHz,
+                               report.measured.curve.impedance, report.z0);
+    files.push_back({*request.smithChart, RenderChart(*request.smithChart, chart::kSmithChartSize,
+                                                      [&data](platform::VectorCanvas& canvas) {
+                                                        chart::DrawSmithChart(canvas, data);
+                                                      })});
+  }
+  WriteTogether(files);
+  warnings.Print(std::cerr, "compare");
+  std::cout << text;
+  return driver::kExitDone;
+}
+
+}  // namespace dipole::app

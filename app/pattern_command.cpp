@@ -1,0 +1,289 @@
+#include "app/pattern_command.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "analysis/model_pattern.h"
+#include "analysis/model_point.h"
+#include "app/chart_outputs.h"
+#include "app/data_dirs.h"
+#include "app/json_writer.h"
+#include "app/number_format.h"
+#include "app/options.h"
+#include "app/output_checks.h"
+#include "app/quantities.h"
+#include "app/value_checks.h"
+#include "app/warnings.h"
+#include "chart/pattern_plot.h"
+#include "driver/exit_codes.h"
+#include "platform/runtime_error.h"
+#include "solver/gauss_rule.h"
+
+namespace dipole::app {
+
+const char kPatternUsage[] =
+    "usage: dipole pattern --frequency MHZ --length M --radius CM --height M\n"
+    "                      --ground SIGMA,EPS_R|NAME|perfect|free-space [--step DEG]\n"
+    "                      [--graph FILE] [--csv FILE] [--json]\n"
+    "                      [--model accurate] [--segments N] [--wire METAL|SIGMA]\n"
+    "                      [--ground-model sommerfeld|reflection] [--model classic [--modes N]]\n"
+    "Solves the dipole as dipole point does and computes its far field over the ground: the\n"
+    "direct and the ground-reflected wave (Fresnel coefficients of the ground for each\n"
+    "polarisation; the exact image over a perfect ground), as power gain in dBi against the\n"
+    "power the feed delivers, so wire and ground loss are in it. Prints the peak gain\n"
+    "broadside to the wire and its elevation (the takeoff angle), the elevations 3 dB below\n"
+    "it, the gain at 5, 10, 20, 30, 45 and 90 degrees, the front-to-side ratio (broadside\n"
+    "against off the wire's ends at the takeoff angle) and the average gain (0 dB for a\n"
+    "lossless wire in free space). --ground free-space drops the ground (no --height).\n"
+    "--step is the cuts' step in degrees (1; 0.01 to 90). --json: max_gain_dbi, takeoff_deg,\n"
+    "beamwidth_deg {low_deg, high_deg}, front_to_side_db, average_gain_db, elevation and\n"
+    "azimuth as [{deg, gain_dbi}]. --csv writes both cuts, --graph both as polar plots (ARRL\n"
+    "log-periodic grid), SVG for a name ending in .svg, PNG otherwise. The classic model's\n"
+    "pattern is its free-space current over the ground with its own input resistance, which\n"
+    "is too low close to the ground: its gain is too high there.\n"
+    "Values take units (14.2MHz, 33ft, 12awg; --diameter 2mm for --radius).\n"
+    "Exit status: 0 done, 1 run-time error, 2 usage or refused value.\n";
+
+namespace {
+
+struct PatternRequest {
+  analysis::DipoleSetting setting;
+  analysis::ModelChoice choice;
+  pattern::Options options;
+  std::optional<std::filesystem::path> graphFile;
+  std::optional<std::filesystem::path> csvFile;
+  bool json = false;
+};
+
+PatternRequest ReadPatternRequest(const std::vector<std::string>& args) {
+  Options options(args, Join({kDipoleValueOptions, kModelOptions, {"step", "graph", "csv"}}),
+                  {"json"});
+  PatternRequest request;
+  const Real frequencyMHz = ReadFrequencyMHz(options);
+  const Real lengthMetres = ReadLengthMetres(options, "length");
+  const Real radiusCm = ReadRadiusCm(options);
+  const bool freeSpace = options.OptionalText("ground") == std::optional<std::string>("free-space");
+  GroundValues ground;
+  Real height = 0;
+  if (freeSpace) {
+    if (options.Has("height")) throw UsageError("--height is not taken in free space");
+  } else {
+    ground = ReadGroundValues(options);
+    height = ReadLengthMetres(options, "height");
+  }
+  request.choice = ReadModelChoice(options, ground);
+  CommandValues checked{frequencyMHz, lengthMetres, radiusCm, {}, {}, {}, {}, {}};
+  if (!freeSpace) checked.height = height;
+  if (!freeSpace && !ground.perfect) {
+    checked.conductivity = ground.conductivity;
+    checked.permittivity = ground.permittivity;
+  }
+  checked.accurate = request.choice.model == analysis::Model::kAccurate;
+  RequireAcceptedValues(checked);
+  request.setting = SettingOf(ground, frequencyMHz, lengthMetres, radiusCm, height);
+  request.setting.freeSpace = freeSpace;
+  if (freeSpace) {
+    // The classic model adds its image to the feed impedance only, which free space drops;
+    // any height far from the wire keeps its solve regular and silent.
+    request.setting.height = 10 * solver::WavelengthOf(frequencyMHz);
+    request.setting.conductivity = 0;
+    request.setting.permittivity = 1;
+  }
+  if (const std::optional<Real> step = options.OptionalNumber("step")) {
+    if (!(*step >= Real(0.01) && *step <= 90)) {
+      throw UsageError("--step must be from 0.01 to 90 degrees");
+    }
+    request.options.stepDeg = static_cast<double>(*step);
+  }
+  request.graphFile = options.OptionalText("graph");
+  request.csvFile = options.OptionalText("csv");
+  request.json = options.Has("json");
+  for (const auto& path : {request.graphFile, request.csvFile}) {
+    if (path && path->empty()) throw UsageError("an output path must not be empty");
+  }
+  return request;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  double shown = std::round(value * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+  if (shown == 0) shown = 0;  // no "-0.00"
+  std::snprintf(text, sizeof text, "%.*f", decimals, shown);
+  return text;
+}
+
+std::string GroundText(const analysis::DipoleSetting& s, const analysis::ModelChoice& choice) {
+  if (s.freeSpace) return "free space";
+  if (s.perfectGround) return "perfect ground";
+  std::ostringstream out;
+  out << static_cast<double>(s.conductivity) << " S/m, eps " << static_cast<double>(s.permittivity);
+  if (choice.model == analysis::Model::kAccurate) {
+    out << " (" << analysis::GroundModelName(choice.groundModel) << " ground for the current)";
+  }
+  return out.str();
+}
+
+std::string PatternText(const PatternRequest& r, const analysis::ModelPoint& point,
+                        const pattern::Pattern& p) {
+  std::ostringstream out;
+  const auto line = [&out](const std::string& label, const std::string& value) {
+    out << label << std::string(label.size() < 26 ? 26 - label.size() : 1, ' ') << value << "\n";
+  };
+  line("model",
+       analysis::ModelName(point.model) + (point.model == analysis::Model::kAccurate
+                                               ? ", " + std::to_string(point.segments) + " segments"
+                                               : ", " + std::to_string(point.modes) + " modes"));
+  line("ground", GroundText(r.setting, r.choice));
+  line("input impedance (ohm)", Fixed(point.impedance.real(), 2) +
+                                    (point.impedance.imag() < 0 ? " - j" : " + j") +
+                                    Fixed(std::fabs(point.impedance.imag()), 2));
+  line("peak gain", Fixed(p.maxGainDbi, 2) + " dBi");
+  line("takeoff angle", Fixed(p.takeoffDeg, 1) + " deg elevation" +
+                            (r.setting.freeSpace ? " (free space: every elevation alike)" : ""));
+  const auto edge = [](const std::optional<double>& deg) {
+    return deg ? Fixed(*deg, 1) + " deg" : std::string("none");
+  };
+  std::string beam = edge(p.beamwidth.lowDeg) + " to " + edge(p.beamwidth.highDeg);
+  if (p.beamwidth.lowDeg && p.beamwidth.highDeg) {
+    beam += " (" + Fixed(*p.beamwidth.highDeg - *p.beamwidth.lowDeg, 1) + " deg)";
+  }
+  line("-3 dB elevations", beam);
+  line("front-to-side", Fixed(p.frontToSideDb, 2) + " dB");
+  line("average gain", Fixed(p.averageGainDb, 3) + " dB");
+  out << "gain broadside (dBi)\n";
+  for (const pattern::CutPoint& c : p.fixedElevations) {
+    line("  at " + Fixed(c.deg, 0) + " deg", Fixed(c.gainDbi, 2));
+  }
+  return out.str();
+}
+
+void Cut(JsonWriter& json, const char* key, const std::vector<pattern::CutPoint>& cut) {
+  json.Key(key).BeginArray();
+  for (const pattern::CutPoint& c : cut) {
+    json.BeginObject().Field("deg", c.deg).Field("gain_dbi", c.gainDbi).EndObject();
+  }
+  json.EndArray();
+}
+
+std::string PatternJson(const analysis::ModelPoint& point, const pattern::Pattern& p) {
+  JsonWriter json;
+  json.BeginObject().Key("model").String(analysis::ModelName(point.model));
+  json.Key("input").BeginObject();
+  json.Field("r", point.impedance.real()).Field("x", point.impedance.imag()).EndObject();
+  json.Field("max_gain_dbi", p.maxGainDbi).Field("takeoff_deg", p.takeoffDeg);
+  json.Key("beamwidth_deg").BeginObject();
+  const auto edge = [&json](const char* key, const std::optional<double>& deg) {
+    json.Key(key);
+    if (deg) {
+      json.Number(*deg);
+    } else {
+      json.Null();
+    }
+  };
+  edge("low_deg", p.beamwidth.lowDeg);
+  edge("high_deg", p.beamwidth.highDeg);
+  json.EndObject();
+  json.Field("front_to_side_db", p.frontToSideDb).Field("average_gain_db", p.averageGainDb);
+  Cut(json, "fixed_elevations", p.fixedElevations);
+  Cut(json, "elevation", p.elevation);
+  Cut(json, "azimuth", p.azimuth);
+  json.EndObject();
+  return json.Line();
+}
+
+// Both cuts in one table: the cut's name, the angle (elevation above the horizon broadside,
+// or azimuth from the wire's axis at the takeoff elevation) and the total gain.
+std::string PatternCsv(const pattern::Pattern& p) {
+  std::vector<std::string> lines = {"cut,angle (deg),gain (dBi)"};
+  const auto cut = [&lines](const char* name, const std::vector<pattern::CutPoint>& points) {
+    for (const pattern::CutPoint& c : points) {
+      lines.push_back(std::string(name) + "," + FormatReal(c.deg, 12) + "," +
+                      FormatReal(c.gainDbi, 12));
+    }
+  };
+  cut("elevation", p.elevation);
+  cut("azimuth", p.azimuth);
+  return CrLfLines(lines);
+}
+
+std::string Significant(Real value) {
+  return FormatReal(value, 6);
+}
+
+chart::PatternPlotData PlotDataOf(const PatternRequest& r, const analysis::ModelPoint& point,
+                                  const pattern::Pattern& p) {
+  chart::PatternPlotData data;
+  const analysis::DipoleSetting& s = r.setting;
+  data.title = "Radiation pattern at " + Significant(s.frequencyMHz) + " MHz";
+  std::string where = s.freeSpace
+                          ? std::string("in free space")
+                          : "at " + Significant(s.height) + " m over " + GroundText(s, r.choice);
+  data.captions = {"Dipole " + Significant(s.lengthMetres) + " m, radius " +
+                       Significant(s.radiusCm) + " cm, " + where,
+                   std::string(analysis::ModelName(point.model)) + " model; peak " +
+                       Fixed(p.maxGainDbi, 2) + " dBi at " + Fixed(p.takeoffDeg, 1) +
+                       " deg; azimuth cut at the takeoff angle"};
+  for (const pattern::CutPoint& c : p.elevation) data.elevation.push_back({c.deg, c.gainDbi});
+  for (const pattern::CutPoint& c : p.azimuth) data.azimuth.push_back({c.deg, c.gainDbi});
+  data.peakDbi = p.maxGainDbi;
+  data.takeoffDeg = p.takeoffDeg;
+  return data;
+}
+
+}  // namespace
+
+int RunPatternCommand(const std::vector<std::string>& args, const CommandContext& context) {
+  const PatternRequest request = ReadPatternRequest(args);
+  std::vector<platform::NamedPath> outputs;
+  if (request.graphFile) outputs.push_back({"--graph", *request.graphFile});
+  if (request.csvFile) outputs.push_back({"--csv", *request.csvFile});
+  std::optional<solver::GaussRule> rule;
+  std::vector<platform::NamedPath> inputs;
+  if (request.choice.model == analysis::Model::kClassic) {
+    const platform::DataDirectories& directories = context.dataDirectories;
+    inputs.push_back(
+        {"the rule file",
+         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+    CheckOutputsBeforeTheRun(outputs, inputs);
+    rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
+  } else {
+    CheckOutputsBeforeTheRun(outputs, inputs);
+  }
+
+  analysis::ModelSolver modelSolver(request.choice, rule ? &*rule : nullptr);
+  const analysis::ModelPoint point = modelSolver.Solve(request.setting);
+  if (point.singular) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall,
+                       "the accurate engine's matrix is singular");
+  }
+  pattern::Pattern p;
+  try {
+    p = analysis::PatternOf(point, request.setting, request.options);
+  } catch (const std::invalid_argument& error) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall,
+                       std::string("no pattern: ") + error.what());
+  }
+  Warnings warnings;
+  warnings.Add(point.warnings);
+  // Built whole before anything is written or printed, so a failure leaves no output.
+  const std::string text = request.json ? PatternJson(point, p) : PatternText(request, point, p);
+  std::vector<PendingOutput> files;
+  if (request.csvFile) files.push_back({*request.csvFile, PatternCsv(p)});
+  if (request.graphFile) {
+    const chart::PatternPlotData data = PlotDataOf(request, point, p);
+    files.push_back({*request.graphFile, RenderChart(*request.graphFile, chart::kPatternPlotSize,
+                                                     [&data](platform::VectorCanvas& canvas) {
+                                                       chart::DrawPatternPlot(canvas, data);
+                                                     })});
+  }
+  WriteTogether(files);
+  warnings.Print(std::cerr, "pattern");
+  std::cout << text;
+  return driver::kExitDone;
+}
+
+}  // namespace dipole::app

@@ -1,0 +1,151 @@
+#include "app/sweep_extras.h"
+
+#include <algorithm>
+#include <complex>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "analysis/model_pattern.h"
+#include "analysis/model_point.h"
+#include "app/chart_outputs.h"
+#include "app/number_format.h"
+#include "chart/smith_chart.h"
+#include "chart/swr_plot.h"
+#include "interchange/touchstone.h"
+#include "pattern/pattern.h"
+#include "platform/runtime_error.h"
+
+namespace dipole::app {
+
+namespace {
+
+std::string Short(Real value) {
+  return FormatReal(value, 6);
+}
+
+std::string GroundCaption(const driver::RunParameters& p) {
+  return Short(p.groundConductivity) + " S/m, dielectric constant " + Short(p.relativePermittivity);
+}
+
+}  // namespace
+
+SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
+                                                 const std::string& modelText) {
+  if (!request.s1pFile && !request.swrGraphFile && !request.smithFile) return {};
+  return [request, modelText](const std::vector<SweepOutputs::SweptPoint>& swept) {
+    // Ascending frequency, as Touchstone and the plots want, whichever way the sweep ran.
+    std::vector<SweepOutputs::SweptPoint> points = swept;
+    if (points.size() > 1 && points.front().value > points.back().value) {
+      std::reverse(points.begin(), points.end());
+    }
+    std::vector<double> frequencyMHz;
+    std::vector<std::complex<double>> impedance;
+    for (const SweepOutputs::SweptPoint& point : points) {
+      frequencyMHz.push_back(static_cast<double>(point.value));
+      impedance.emplace_back(static_cast<double>(point.impedance.re),
+                             static_cast<double>(point.impedance.im));
+    }
+    const driver::RunParameters& p = request.parameters;
+    const double z0 = static_cast<double>(request.z0);
+    const std::string dipole = "dipole " + Short(p.lengthMetres) + " m, radius " +
+                               Short(p.radiusCm) + " cm, " + Short(p.height) + " m over " +
+                               GroundCaption(p);
+    std::vector<PendingOutput> outputs;
+    if (request.s1pFile) {
+      interchange::OnePort data;
+      data.referenceOhms = z0;
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        data.points.push_back(
+            {frequencyMHz[i] * 1e6, interchange::ReflectionFromImpedance(impedance[i], z0)});
+      }
+      try {
+        outputs.push_back(
+            {*request.s1pFile,
+             interchange::WriteTouchstone(
+                 data, {"dipole sweep kind 4: input impedance over the ground against frequency",
+                        modelText + ", " + dipole,
+                        "S11 referred to R = " + Short(request.z0) + " ohm"})});
+      } catch (const std::invalid_argument& error) {
+        throw RunTimeError(RunTimeError::kIllegalFunctionCall,
+                           std::string("no Touchstone file: ") + error.what());
+      }
+    }
+    if (request.swrGraphFile) {
+      chart::SwrPlotData data;
+      data.title = "SWR against " + Short(request.z0) + " ohm";
+      data.captions = {"Dipole " + dipole.substr(7), modelText};
+      data.series = SwrSeriesOf("computed", frequencyMHz, impedance, z0);
+      outputs.push_back(
+          {*request.swrGraphFile, RenderChart(*request.swrGraphFile, chart::kSwrPlotSize,
+                                              [&data](platform::VectorCanvas& canvas) {
+                                                chart::DrawSwrPlot(canvas, data);
+                                              })});
+    }
+    if (request.smithFile) {
+      chart::SmithChartData data;
+      data.title = "Input impedance, " + Short(frequencyMHz.front()) + " to " +
+                   Short(frequencyMHz.back()) + " MHz";
+      data.captions = {"Dipole " + dipole.substr(7), modelText};
+      data.z0 = z0;
+      data.trace = SmithTraceOf("computed", frequencyMHz, impedance, z0);
+      outputs.push_back({*request.smithFile, RenderChart(*request.smithFile, chart::kSmithChartSize,
+                                                         [&data](platform::VectorCanvas& canvas) {
+                                                           chart::DrawSmithChart(canvas, data);
+                                                         })});
+    }
+    return outputs;
+  };
+}
+
+void AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
+                       const solver::GaussRule* rule, analysis::ModelSolver* accurate,
+                       int segments) {
+  const driver::RunParameters& p = request.parameters;
+  analysis::DipoleSetting setting;
+  setting.frequencyMHz = p.frequencyMHz;
+  setting.lengthMetres = p.lengthMetres;
+  setting.radiusCm = p.radiusCm;
+  setting.height = p.startValue;
+  setting.conductivity = p.groundConductivity;
+  setting.permittivity = p.relativePermittivity;
+  // One classic current per mode count the sweep's retry ends with (one in practice: the
+  // free-space solve is the same at every height).
+  auto currents = std::make_shared<std::map<int16_t, analysis::ModelPoint>>();
+  const auto columns = [setting, currents, rule, accurate,
+                        segments](const driver::SweepPointReport& report) {
+    analysis::DipoleSetting here = setting;
+    here.height = report.sweptValue;
+    analysis::ModelPoint point;
+    if (accurate) {
+      point = accurate->SolveWithSegments(here, segments);
+      if (point.singular) return std::string(",,");
+    } else {
+      auto found = currents->find(report.modeCount);
+      if (found == currents->end()) {
+        analysis::ModelChoice choice;
+        choice.model = analysis::Model::kClassic;
+        choice.modes = report.modeCount;
+        analysis::ModelSolver solver(choice, rule);
+        found = currents->emplace(report.modeCount, solver.Solve(setting)).first;
+      }
+      point = found->second;
+      point.impedance = {static_cast<double>(report.result.input.re),
+                         static_cast<double>(report.result.input.im)};
+    }
+    try {
+      const pattern::FarField field(analysis::WireCurrentOf(point, here));
+      const pattern::MainLobe lobe = field.FindMainLobe();
+      std::string text = ",";
+      text += FormatReal(lobe.takeoffDeg, 12);
+      text += ",";
+      text += FormatReal(lobe.maxGainDbi, 12);
+      return text;
+    } catch (const std::invalid_argument&) {
+      return std::string(",,");  // no power delivered at this height: blank, as the SWR
+    }
+  };
+  outputs.AddCsvColumns(",takeoff (deg),peak gain (dBi)", columns);
+}
+
+}  // namespace dipole::app
