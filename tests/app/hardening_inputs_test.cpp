@@ -22,8 +22,10 @@ using testing::ReadBytes;
 using testing::RunDipole;
 using testing::WriteBytes;
 
-const std::vector<std::string> kSweep = {"sweep",    "--kind", "2",       "--ground",     "0.01,15",
-                                         "--height", "7.5",    "--entry", "7.1,18,24,0.5"};
+// The classic model: its files are the fixtures, byte for byte, and it reads the rule file.
+const std::vector<std::string> kSweep = {"sweep",         "--kind",   "2",      "--ground",
+                                         "0.01,15",       "--height", "7.5",    "--entry",
+                                         "7.1,18,24,0.5", "--model",  "classic"};
 const std::vector<std::string> kPoint = {"point", "--frequency", "14.2",    "--length",
                                          "10.5",  "--radius",    "1",       "--height",
                                          "10",    "--ground",    "0.005,13"};
@@ -171,7 +173,7 @@ TEST(HardeningInputs, ARuleFileThatIsNoGaussRuleIsErrorThirteenNamingItsFault) {
     WriteBytes(dir / "GAUSS32.DAT", c.rule);
     const std::string expected = "error 13: " + (dir / "GAUSS32.DAT").string() +
                                  ": not a 32-point Gauss-Legendre rule: " + c.fault;
-    for (const auto& args : {kPoint, kSweep}) {
+    for (const auto& args : {With(kPoint, {"--model", "classic"}), kSweep}) {
       const auto result = RunDipole(args, dir);
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_NE(result.err.find(expected), std::string::npos) << result.err;

@@ -26,8 +26,10 @@ using testing::ReadBytes;
 using testing::RunDipole;
 using testing::WriteBytes;
 
-const std::vector<std::string> kSweep = {"sweep",    "--kind", "2",       "--ground",     "0.01,15",
-                                         "--height", "7.5",    "--entry", "7.1,18,24,0.5"};
+// The classic model: its files are the fixtures, byte for byte, and it reads the rule file.
+const std::vector<std::string> kSweep = {"sweep",         "--kind",   "2",      "--ground",
+                                         "0.01,15",       "--height", "7.5",    "--entry",
+                                         "7.1,18,24,0.5", "--model",  "classic"};
 const std::vector<std::string> kPoint = {
     "point",    "--frequency", "14.2",           "--length", "10.5",           "--radius", "1",
     "--height", "10",          "--conductivity", "0.005",    "--permittivity", "13"};
