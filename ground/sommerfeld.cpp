@@ -21,7 +21,8 @@ struct SommerfeldKernel::Pair {
   friend Pair operator+(Pair a, const Pair& b) { return a += b; }
   friend Pair operator-(const Pair& a, const Pair& b) { return {a.v - b.v, a.s - b.s}; }
   friend Pair operator*(const Pair& a, cd w) { return {a.v * w, a.s * w}; }
-  double Norm() const { return std::max(std::abs(v), std::abs(s)); }
+  // max(|v|, |s|) without the library's overflow-safe hypot (the values are far from it).
+  double Norm() const { return std::sqrt(std::max(std::norm(v), std::norm(s))); }
 };
 
 namespace {
@@ -265,6 +266,7 @@ ReflectedPotentials SommerfeldKernel::At(double rho) const {
 namespace {
 
 constexpr int kNodes = SommerfeldTable::kNodesPerPanel;
+constexpr double kStretch = 1.02;
 
 double ChebyshevNode(int i) {
   return std::cos(kPi * (static_cast<double>(i) + 0.5) / static_cast<double>(kNodes));
@@ -279,6 +281,12 @@ SommerfeldTable::SommerfeldTable(const SommerfeldKernel& kernel, double rhoMax)
   edges_.push_back(0.0);
   double width = std::min(z, halfWave);
   while (edges_.back() < rhoMax_) {
+    // The last panel ends at rhoMax, stretched by at most 2 % rather than followed by a
+    // sliver (a half-wave wire asks for rho up to sqrt(L^2 + 2a^2), just past lambda/2).
+    if (rhoMax_ - edges_.back() <= kStretch * width) {
+      edges_.push_back(rhoMax_);
+      break;
+    }
     edges_.push_back(edges_.back() + width);
     width = std::min(edges_.back(), halfWave);
   }

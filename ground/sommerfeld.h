@@ -100,11 +100,14 @@ class SommerfeldKernel {
 
 // The kernel tabulated once over [0, rhoMax] and interpolated, for fast matrix fills: the
 // remainder (the part that needs integrals) is held as Chebyshev series of 12 terms on
-// panels [0, z], [z, 2z], [2z, 4z], ... (z = 2h; a panel at most half a wavelength wide),
+// panels [0, z], [z, 2z], [2z, 4z], ... (z = 2h; a panel at most half a wavelength wide;
+// the last ends at rhoMax, stretched by at most 2 % rather than adding a sliver panel),
 // so the spacing follows the kernel's own scale R' = sqrt(rho^2 + z^2) near the wire and
 // the wavelength further out; the images are added exactly. The interpolation error is
 // below 5e-8 of the kernel over the validation's grounds and heights 0.01 to 1 wavelength
-// (measured on 300 points to 1.1 wavelength; tests/ground asserts 1e-7). A table holds for one
+// (measured on 300 points to 1.1 wavelength; 2.8e-8 at most on 9,400 points over the four
+// grounds, heights 0.01 to 1 wavelength, tables ending at 0.5001, 0.51 and 1.1
+// wavelengths; tests/ground asserts 1e-7). A table holds for one
 // frequency, ground and height, so a length sweep reuses it (rebuild only if rhoMax grows); the
 // kernel depends on rho and 2h alone, so a height sweep needs one table per height. Beyond rhoMax
 // it falls back to direct evaluation.

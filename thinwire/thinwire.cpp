@@ -8,6 +8,7 @@
 
 #include "ground/sommerfeld.h"
 #include "thinwire/galerkin.h"
+#include "thinwire/row_solve.h"
 #include "thinwire/toeplitz.h"
 
 namespace thinwire {
@@ -67,10 +68,9 @@ std::vector<double> GapExcitation(const Problem& p, int segments) {
   return b;
 }
 
-Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* reflected) {
+Solution SolveRow(const Problem& p, int segments, const std::vector<Complex>& row) {
   Solution s;
   s.segments = segments;
-  const std::vector<Complex> row = ToeplitzRow(p, segments, reflected);
   const std::size_t unknowns = row.size();
   const std::size_t feed = unknowns / 2;  // node N/2, the centre
   const double d = p.lengthM / segments;
@@ -118,6 +118,10 @@ Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* refle
   }
   s.efficiency = s.inputPower > 0 ? (s.inputPower - s.lossPower) / s.inputPower : 0;
   return s;
+}
+
+Solution SolveFixed(const Problem& p, int segments, const ReflectedKernel* reflected) {
+  return SolveRow(p, segments, ToeplitzRow(p, segments, reflected));
 }
 
 void AddWarnings(const Problem& p, Solution& s) {
@@ -243,6 +247,12 @@ Solution Solve(const Problem& p, const ReflectedKernel& reflected) {
     throw std::invalid_argument("reflected kernels are for the Sommerfeld ground");
   }
   return SolveChecked(p, &reflected);
+}
+
+Solution SolveToeplitzRow(const Problem& p, int segments, const std::vector<Complex>& row) {
+  Solution s = SolveRow(p, segments, row);
+  if (!s.singular) AddWarnings(p, s);
+  return s;
 }
 
 std::vector<Solution> SolveSweep(const Problem& base, const std::vector<double>& frequenciesHz) {

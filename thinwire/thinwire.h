@@ -107,6 +107,16 @@ Solution Solve(const Problem&, const ReflectedKernel& reflected);
 // frequency, and kept for every point (so the curve is smooth), else the fixed count.
 std::vector<Solution> SolveSweep(const Problem&, const std::vector<double>& frequenciesHz);
 
+// A height sweep at one frequency (what `sweep --kind 5` asks of this engine): with
+// problem.segments = 0 the count is chosen once, at the lowest height (where the ground
+// couples most strongly), and kept for every height, else the fixed count. Each result is
+// Solve's for that height and count, to the engine's quadrature accuracy (tests/thinwire
+// compare the two), but cheaper: over the Sommerfeld ground the free-space part of the
+// matrix is filled once for the sweep and per height only the reflected part, from one
+// kernel table per height (thinwire/height_sweep.cpp). Throws std::invalid_argument as
+// Solve for any height that cannot be solved, before solving any.
+std::vector<Solution> SolveHeightSweep(const Problem&, const std::vector<double>& heightsM);
+
 // Conductivity of a named wire metal in S/m: "perfect" (infinity), "copper" (5.8e7),
 // "aluminium" or "aluminum" (3.5e7); case-insensitive; nothing for another name.
 std::optional<double> WireConductivity(std::string_view name);

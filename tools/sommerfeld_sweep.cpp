@@ -2,13 +2,17 @@
 // bench/sommerfeld_bench.sh (the whole-process comparison with nec2c):
 //   sommerfeld_sweep frequency F0_MHZ STEP_MHZ COUNT LENGTH_M RADIUS_M HEIGHT_M SIGMA EPS N
 //   sommerfeld_sweep height FREQ_MHZ H0_M STEP_M COUNT LENGTH_M RADIUS_M SIGMA EPS N
-// N is the fixed segment count. Prints "x R X" per point (MHz or m); with --profile also
-// the time spent building the kernel tables and in the fill and solve, on the error stream.
+// N is the fixed segment count (0: chosen by the engine). Prints "x R X" per point (MHz or
+// m); with --profile also the time spent building the kernel tables and in the fill and
+// solve, on the error stream. The height sweep runs thinwire::SolveHeightSweep, the same
+// call as the command line's height sweep.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "ground/sommerfeld.h"
 #include "thinwire/thinwire.h"
@@ -56,6 +60,31 @@ int main(int argc, char** argv) {
   p.segments = std::atoi(argv[10]);
   Clock::duration tables{}, solves{};
   try {
+    if (!byFrequency) {
+      // The engine's own height sweep (what `dipole sweep --kind 5` calls): the free-space
+      // row once, per height a table and the reflected row.
+      std::vector<double> heights;
+      for (int i = 0; i < count; ++i) heights.push_back(start + i * step);
+      const Clock::time_point t0 = Clock::now();
+      const std::vector<thinwire::Solution> s = thinwire::SolveHeightSweep(p, heights);
+      const Clock::time_point t1 = Clock::now();
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        std::printf("%.6f %.4f %.4f\n", heights[i], s[i].impedance.real(), s[i].impedance.imag());
+      }
+      if (profile) {
+        // The tables alone, built again as the sweep builds them, to split its time.
+        const double rhoMax = std::sqrt(p.lengthM * p.lengthM + 2 * p.radiusM * p.radiusM);
+        const Clock::time_point t2 = Clock::now();
+        for (double h : heights) {
+          const ground::SommerfeldKernel kernel(p.frequencyHz, p.ground.halfSpace, h);
+          const ground::SommerfeldTable table(kernel, rhoMax);
+        }
+        const Clock::time_point t3 = Clock::now();
+        std::fprintf(stderr, "tables %.4f s, fill and solve %.4f s, %d points\n", Seconds(t3 - t2),
+                     Seconds((t1 - t0) - (t3 - t2)), count);
+      }
+      return 0;
+    }
     for (int i = 0; i < count; ++i) {
       const double x = start + i * step;
       if (byFrequency) {

@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "reference_integrals.h"
@@ -122,9 +123,11 @@ TEST(SommerfeldKernel, HighAboveGroundTheVectorKernelIsTheFresnelReflectedImage)
 
 TEST(SommerfeldTable, InterpolatesTheDirectKernelClosely) {
   for (const Case& g : kGrounds) {
-    for (const double h : {0.01, 0.1, 1.0}) {
+    // 0.505 wavelength: the last panel stretched to the end instead of a sliver after it.
+    for (const auto& [h, rhoMax] : {std::pair{0.01, 1.1 * kLambda}, std::pair{0.1, 1.1 * kLambda},
+                                    std::pair{1.0, 1.1 * kLambda}, std::pair{0.01, 0.505 * kLambda},
+                                    std::pair{0.3, 0.505 * kLambda}}) {
       const ground::SommerfeldKernel kernel(kFrequency, g.ground, h * kLambda);
-      const double rhoMax = 1.1 * kLambda;
       const ground::SommerfeldTable table(kernel, rhoMax);
       // Points between the Chebyshev nodes, the panel edges and the ends included.
       for (int i = 0; i <= 40; ++i) {
