@@ -21,8 +21,7 @@ struct SommerfeldKernel::Pair {
   friend Pair operator+(Pair a, const Pair& b) { return a += b; }
   friend Pair operator-(const Pair& a, const Pair& b) { return {a.v - b.v, a.s - b.s}; }
   friend Pair operator*(const Pair& a, cd w) { return {a.v * w, a.s * w}; }
-  // max(|v|, |s|) without the library's overflow-safe hypot (the values are far from it).
-  double Norm() const { return std::sqrt(std::max(std::norm(v), std::norm(s))); }
+  double Norm() const { return std::max(std::abs(v), std::abs(s)); }
 };
 
 namespace {

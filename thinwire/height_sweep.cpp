@@ -80,15 +80,40 @@ class ReflectedRow {
   }
 
   // The row for the wire at height h with its reflected kernels tabulated in `table`.
-  std::vector<Complex> Fill(const ground::SommerfeldTable& table, double h) {
+  std::vector<Complex> Fill(const ground::SommerfeldTable& table, double h) const {
     std::vector<Complex> row(size_, 0.0);
     const Rule& g = Gauss();
-    PrepareNear(std::min(d_, 2 * h));
+    // Near elements (q < 3): the kernel's peak, at sigma = q d, is a panel edge; panels
+    // touching it are split geometrically from it, the first as wide as 2h.
     for (std::size_t q = 0; q < std::min<std::size_t>(size_, 3); ++q) {
+      const double peak = static_cast<double>(q) * d_;
       Complex sum = 0;
-      for (const NearNode& n : near_[q]) {
-        const ground::ReflectedPotentials r = table.At(n.rho);
-        sum += n.wf * (vectorFactor_ * r.vector) + n.wd * (scalarFactor_ * r.scalar);
+      for (int j = -2; j < 2; ++j) {
+        const double lo = j * d_, hi = (j + 1) * d_;
+        const auto panel = [&](double a, double b) {
+          for (int i = 0; i < kOrder; ++i) {
+            const double sigma = a + (b - a) * g.node[i];
+            sum += (b - a) * g.weight[i] * Term(table, sigma, std::abs(sigma - peak));
+          }
+        };
+        const bool fromLo = std::abs(lo - peak) < 1e-9 * d_;
+        const bool fromHi = std::abs(hi - peak) < 1e-9 * d_;
+        if (!fromLo && !fromHi) {
+          panel(lo, hi);
+          continue;
+        }
+        double t = std::min(d_, 2 * h);
+        double prev = 0;
+        while (prev < d_) {
+          const double next = (d_ - t < 0.25 * t) ? d_ : t;
+          if (fromLo) {
+            panel(lo + prev, lo + next);
+          } else {
+            panel(hi - next, hi - prev);
+          }
+          prev = next;
+          t = 2 * next;
+        }
       }
       row[q] = sum;
     }
@@ -123,60 +148,17 @@ class ReflectedRow {
  private:
   static std::size_t Index(int j, int i) { return static_cast<std::size_t>((j + 2) * kOrder + i); }
 
-  // Near elements (q < 3): the kernel's peak, at sigma = q d, is a panel edge; panels
-  // touching it are split geometrically from it, the first `first` wide (2h where that is
-  // below a segment). The nodes depend on the height only through `first`, so most heights
-  // of a sweep share them.
-  struct NearNode {
-    double rho, wf, wd;  // kernel distance; weight times C_f and C_f'
-  };
-  void PrepareNear(double first) {
-    if (first == nearFirst_) return;
-    nearFirst_ = first;
-    const Rule& g = Gauss();
-    for (std::size_t q = 0; q < 3; ++q) {
-      std::vector<NearNode>& nodes = near_[q];
-      nodes.clear();
-      const double peak = static_cast<double>(q) * d_;
-      const auto panel = [&](double a, double b) {
-        for (int i = 0; i < kOrder; ++i) {
-          const double sigma = a + (b - a) * g.node[i];
-          const double tau = sigma - peak;
-          const double w = (b - a) * g.weight[i];
-          nodes.push_back({std::sqrt(tau * tau + a2_), w * BasisCorrelation(k_, d_, sigma),
-                           w * DerivativeCorrelation(k_, d_, sigma)});
-        }
-      };
-      for (int j = -2; j < 2; ++j) {
-        const double lo = j * d_, hi = (j + 1) * d_;
-        const bool fromLo = std::abs(lo - peak) < 1e-9 * d_;
-        const bool fromHi = std::abs(hi - peak) < 1e-9 * d_;
-        if (!fromLo && !fromHi) {
-          panel(lo, hi);
-          continue;
-        }
-        double t = first;
-        double prev = 0;
-        while (prev < d_) {
-          const double next = (d_ - t < 0.25 * t) ? d_ : t;
-          if (fromLo) {
-            panel(lo + prev, lo + next);
-          } else {
-            panel(hi - next, hi - prev);
-          }
-          prev = next;
-          t = 2 * next;
-        }
-      }
-    }
+  // C_f Kf^r + C_f' Kd^r at offset sigma, kernel distance tau.
+  Complex Term(const ground::SommerfeldTable& table, double sigma, double tau) const {
+    const ground::ReflectedPotentials r = table.At(std::sqrt(tau * tau + a2_));
+    return BasisCorrelation(k_, d_, sigma) * (vectorFactor_ * r.vector) +
+           DerivativeCorrelation(k_, d_, sigma) * (scalarFactor_ * r.scalar);
   }
 
   double k_, d_, a2_;
   std::size_t size_;
   Complex vectorFactor_, scalarFactor_;
   double farF_[4 * kOrder], farD_[4 * kOrder];
-  std::vector<NearNode> near_[3];
-  double nearFirst_ = -1;
 };
 
 }  // namespace
@@ -205,7 +187,7 @@ std::vector<Solution> SolveHeightSweep(const Problem& base, const std::vector<do
   Problem freeSpace = p;
   freeSpace.ground.kind = GroundKind::kFreeSpace;
   const std::vector<Complex> freeRow = ToeplitzRow(freeSpace, p.segments, nullptr);
-  ReflectedRow reflected(p, p.segments);
+  const ReflectedRow reflected(p, p.segments);
   const double rhoMax = std::sqrt(p.lengthM * p.lengthM + 2 * p.radiusM * p.radiusM);
   for (double h : heightsM) {
     p.heightM = h;
