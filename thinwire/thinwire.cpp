@@ -160,10 +160,18 @@ void AddWarnings(const Problem& p, Solution& s) {
     }
   }
   if (s.segments > 0 && !s.converged && p.segments == 0) {
-    s.warnings.push_back(
-        Format("the impedance had not converged when the segments reached %.3g radii or the "
-               "count its limit; the delta gap's capacitance keeps growing on a thick wire",
-               d / p.radiusM));
+    char text[400];
+    const double tolerance = kRelativeTolerance * std::abs(s.impedance) + kOhmTolerance;
+    const bool atLimit = 2 * s.segments > kMaxSegments;
+    std::snprintf(text, sizeof text,
+                  "the impedance has not converged to 0.05 %% + 0.05 ohm (%.3g ohm): the last "
+                  "doubling, to %d segments, moved it by %.3g ohm, so it is uncertain by about "
+                  "twice that; %s",
+                  tolerance, s.segments, s.lastChange,
+                  atLimit ? "the count reached its limit of 4096"
+                          : "the segments reached half a radius, below which the delta gap's "
+                            "capacitance grows with the count");
+    s.warnings.push_back(text);
   }
 }
 
@@ -185,6 +193,7 @@ Solution SolveChecked(const Problem& p, const ReflectedKernel* reflected) {
       if (next.singular) break;
       const double change = std::abs(next.impedance - s.impedance);
       s = std::move(next);
+      s.lastChange = change;
       if (change <= kRelativeTolerance * std::abs(s.impedance) + kOhmTolerance) {
         s.converged = true;
         break;

@@ -284,11 +284,11 @@ TEST(Warnings, ThickWiresShortSegmentsAndLowWiresAreNamed) {
   const Solution automatic = Solve(thick);
   EXPECT_FALSE(automatic.converged);
   EXPECT_TRUE(has(automatic, "thick wire"));
-  EXPECT_TRUE(has(automatic, "had not converged"));
+  EXPECT_TRUE(has(automatic, "has not converged"));
   thick.segments = 200;  // 0.2 radii
   const Solution t = Solve(thick);
   EXPECT_TRUE(has(t, "short segments"));
-  EXPECT_FALSE(has(t, "had not converged"));  // a fixed count is the user's choice
+  EXPECT_FALSE(has(t, "has not converged"));  // a fixed count is the user's choice
   Problem low = FreeSpace(7.1, 20.3, 0.001);
   low.ground.kind = GroundKind::kReflection;
   low.ground.halfSpace = {0.005, 13};
