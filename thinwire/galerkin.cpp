@@ -392,6 +392,19 @@ std::vector<Complex> ReflectedToeplitzRow(const Problem& p, int segments,
 }
 
 std::vector<Complex> ToeplitzRow(const Problem& p, int segments, const ReflectedKernel* reflected) {
+  if (p.ground.kind == GroundKind::kSommerfeld) {
+    // The free-space row plus the ground's, summed as the height sweep sums them, so that
+    // its rows are these bit for bit.
+    if (reflected == nullptr) {
+      throw std::invalid_argument("the Sommerfeld ground needs its reflected kernels");
+    }
+    Problem freeSpace = p;
+    freeSpace.ground.kind = GroundKind::kFreeSpace;
+    std::vector<Complex> row = ToeplitzRow(freeSpace, segments, nullptr);
+    const std::vector<Complex> ground = ReflectedToeplitzRow(p, segments, *reflected);
+    for (std::size_t q = 0; q < row.size(); ++q) row[q] += ground[q];
+    return row;
+  }
   const Kernels kernels(p, reflected);
   const double k = kernels.Wavenumber();
   const double d = p.lengthM / segments;

@@ -42,8 +42,8 @@ std::vector<std::complex<double>> ToeplitzRow(const Problem&, int segments,
                                               const ReflectedKernel* reflected);
 
 // The Sommerfeld ground's part alone of ToeplitzRow (GroundKind::kSommerfeld, else throws
-// std::invalid_argument): the same nodes and rules, so that the free-space row plus this one
-// is ToeplitzRow to rounding. The height sweep fills the free-space row once and this per
+// std::invalid_argument): the same nodes and rules; ToeplitzRow over that ground is the
+// free-space row plus this one, summed in that order. The height sweep fills the free-space row once and this per
 // height.
 std::vector<std::complex<double>> ReflectedToeplitzRow(const Problem&, int segments,
                                                        const ReflectedKernel& reflected);

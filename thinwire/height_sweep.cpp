@@ -1,7 +1,8 @@
 // SolveHeightSweep: one frequency, many heights. The free-space part of the Toeplitz row
 // does not depend on the height, so it is filled once; per height only the ground's part,
 // by galerkin's own fill (ReflectedToeplitzRow: the nodes and rules of Solve's row) from
-// that height's Sommerfeld table, so each result is Solve's to rounding.
+// that height's Sommerfeld table, summed as ToeplitzRow sums them: each result is Solve's
+// bit for bit.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -49,7 +50,7 @@ std::vector<Solution> SolveHeightSweep(const Problem& base, const std::vector<do
       return ReflectedPotentials{r.vector, r.scalar};
     };
     std::vector<Complex> row = ReflectedToeplitzRow(p, p.segments, reflected);
-    for (std::size_t q = 0; q < row.size(); ++q) row[q] += freeRow[q];
+    for (std::size_t q = 0; q < row.size(); ++q) row[q] = freeRow[q] + row[q];
     out.push_back(SolveToeplitzRow(p, p.segments, row));
   }
   return out;
