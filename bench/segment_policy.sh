@@ -92,7 +92,7 @@ for g in free sommerfeld; do
       tn=$(field segments <<<"$json")
       conv=$(field converged <<<"$json")
       conv=$([ "$conv" = true ] && echo yes || echo no)
-      warn=$(sed -E 's/.*"warnings": \[([^]]*)\].*/\1/' <<<"$json" | cut -c2-60)
+      warn=$(sed -E 's/.*"warnings": \[([^]]*)\].*/\1/' <<<"$json" | cut -c2-45)
       read -r pr px _ _ < <("$build/thinwire_point" $MHZ 20.3 "$a" 10 sommerfeld 0.005 13 --segments $((tn / 2)) 2>/dev/null)
       last=$(awk -v r="$tr" -v x="$tx" -v pr="$pr" -v px="$px" 'BEGIN {printf "%.3f", sqrt((r - pr) ^ 2 + (x - px) ^ 2)}')
     fi
@@ -112,9 +112,10 @@ echo
 echo "## dipole resonate --frequency $MHZ --radius 0.1 --height 10 --ground 0.005,13"
 echo
 json=$("$dipole" resonate --frequency $MHZ --radius 0.1 --height 10 --ground 0.005,13 --json 2>/dev/null)
-ourL=$(field length_m <<<"$json")
-ourLo=$(field low_mhz <<<"$json")
-ourHi=$(field high_mhz <<<"$json")
+first() { grep -o "\"$1\": [^,}]*" | head -1 | cut -d' ' -f2; }
+ourL=$(first length_m <<<"${json#*\"resonance\": }")
+ourLo=$(first low_mhz <<<"$json")
+ourHi=$(first high_mhz <<<"$json")
 ourN=$(field segments <<<"$json")
 scan() {  # the root of X between 20.31 and 20.33 m (X is linear there to 0.01 ohm)
   local x0 x1

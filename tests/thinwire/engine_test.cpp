@@ -299,6 +299,36 @@ TEST(Warnings, ThickWiresShortSegmentsAndLowWiresAreNamed) {
   EXPECT_TRUE(has(l, "reflection-coefficient ground"));
 }
 
+TEST(Warnings, TheReflectionGroundIsCalledMeaninglessBelowTwoHundredthsOfAWavelength) {
+  auto has = [](const Solution& s, const std::string& word) {
+    for (const std::string& w : s.warnings) {
+      if (w.find(word) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const double lambda = 299792458.0 / 7.1e6;
+  struct Case {
+    double heightWavelengths;
+    GroundKind kind;
+    bool meaningless, rough;
+  };
+  for (const Case& c : {Case{0.01, GroundKind::kReflection, true, false},
+                        Case{0.0199, GroundKind::kReflection, true, false},
+                        Case{0.0201, GroundKind::kReflection, false, true},
+                        Case{0.05, GroundKind::kReflection, false, true},
+                        Case{0.2, GroundKind::kReflection, false, false},
+                        Case{0.01, GroundKind::kSommerfeld, false, false}}) {
+    Problem p = FreeSpace(7.1, 20.3, 0.001);
+    p.ground.kind = c.kind;
+    p.ground.halfSpace = {0.005, 13};
+    p.heightM = c.heightWavelengths * lambda;
+    p.segments = 20;
+    const Solution s = Solve(p);
+    EXPECT_EQ(has(s, "meaningless this low"), c.meaningless) << c.heightWavelengths;
+    EXPECT_EQ(has(s, "rough approximation"), c.rough) << c.heightWavelengths;
+  }
+}
+
 TEST(ProblemError, RefusesWhatCannotBeSolved) {
   struct Bad {
     const char* what;
