@@ -51,8 +51,9 @@ struct Problem {
   // false, with a warning that gives the last change). The impedance of a tube converges
   // slowly, the change shrinking by only about 0.7 a doubling while segments are many
   // radii long (nec2c's does too), so the count the criterion needs grows with the radius:
-  // about 400 segments a half wave at 1e-5 wavelengths, 800 at 2.4e-5, 3000 at 2.4e-4;
-  // above about 3e-4 wavelengths the segments reach half a radius first.
+  // 384 segments a half wave at a radius of 1.2e-5 wavelengths, 768 at 2.4e-5, 3072 at
+  // 2.4e-4; from about 4e-4 the segments may reach half a radius first
+  // (bench/segment_policy.sh).
   int segments = 0;
   // The feed: 0 is a delta gap at the centre node. A width w > 0 is a uniform field V/w
   // over |x| < w/2, as NEC-2's source segment of length w, for comparing at equal gaps.
