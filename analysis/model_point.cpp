@@ -103,10 +103,9 @@ ModelPoint ModelSolver::SolveClassic(const DipoleSetting& setting) {
   point.retryLimitReached = point.classic.retryLimitReached;
   point.reflection = input.groundReflection;
   // In free space the model's answer is its free-space solve (the image is not added).
-  const solver::Complex z = setting.freeSpace
-                                ? solver::Complex{point.classic.freeSpace.resistance,
-                                                  point.classic.freeSpace.reactance}
-                                : point.classic.input;
+  const solver::Complex z = setting.freeSpace ? solver::Complex{point.classic.freeSpace.resistance,
+                                                                point.classic.freeSpace.reactance}
+                                              : point.classic.input;
   point.impedance = {D(z.re), D(z.im)};
   ClassicCurrentAlongWire(point.classicCurrents, input.wavelength, point.positionM, point.currentA);
   point.warnings = ClassicWarnings(setting.height / input.wavelength, choice_.modes);
