@@ -43,8 +43,8 @@ std::vector<std::complex<double>> ToeplitzRow(const Problem&, int segments,
 
 // The Sommerfeld ground's part alone of ToeplitzRow (GroundKind::kSommerfeld, else throws
 // std::invalid_argument): the same nodes and rules; ToeplitzRow over that ground is the
-// free-space row plus this one, summed in that order. The height sweep fills the free-space row once and this per
-// height.
+// free-space row plus this one, summed in that order. The height sweep fills the free-space row
+// once and this per height.
 std::vector<std::complex<double>> ReflectedToeplitzRow(const Problem&, int segments,
                                                        const ReflectedKernel& reflected);
 
