@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "solver/sweep_point.h"
 
@@ -52,6 +54,10 @@ class AccurateSampler {
       : solver_(solver), setting_(setting), warnings_(warnings) {}
 
   PointSample operator()(Real lengthMetres, Real frequencyMHz, int segments) {
+    // The root finders come back to points they have solved (a bracket's end, the band's
+    // centre at the resonance): the engine is deterministic, so once is enough.
+    const auto key = std::make_tuple(lengthMetres, frequencyMHz, segments);
+    if (const auto it = solved_.find(key); it != solved_.end()) return it->second;
     DipoleSetting d;
     d.frequencyMHz = frequencyMHz;
     d.lengthMetres = lengthMetres;
@@ -66,11 +72,18 @@ class AccurateSampler {
         warnings_.push_back(w);
       }
     }
+    return Remember(lengthMetres, frequencyMHz, p);
+  }
+
+  // A point the engine solved at its own count (the automatic choice's last solve), which a
+  // fixed count of the same value repeats exactly.
+  PointSample Remember(Real lengthMetres, Real frequencyMHz, const ModelPoint& p) {
     PointSample sample;
     sample.lengthMetres = lengthMetres;
     sample.frequencyMHz = frequencyMHz;
     sample.input = {p.impedance.real(), p.impedance.imag()};
     sample.segments = p.segments;
+    solved_.emplace(std::make_tuple(lengthMetres, frequencyMHz, p.segments), sample);
     return sample;
   }
 
@@ -78,6 +91,7 @@ class AccurateSampler {
   ModelSolver& solver_;
   const ResonateSetting& setting_;
   std::vector<std::string>& warnings_;
+  std::map<std::tuple<Real, Real, int>, PointSample> solved_;
 };
 
 // Even, at least 4: `perWavelength` segments per wavelength of `lengthMetres`.
@@ -86,31 +100,29 @@ int SegmentsFor(Real lengthMetres, Real wavelength, Real perWavelength) {
   return std::max(4, 2 * half);
 }
 
-// The root of the reactance near `guess` at a fixed count: a bracket of +-0.5 % around it,
-// widened until the reactance changes sign across it (none after a few widenings).
+// The root a bracket of one count ended in; `resonance` says which kind it is when the
+// bracket closed on one point (an exact zero).
+ReactanceRoot RootOf(AccurateSampler& sample, const RootBracket& bracket, Real frequencyMHz,
+                     int segments, bool resonance) {
+  ReactanceRoot root;
+  root.root = sample(bracket.root, frequencyMHz, segments);
+  const PointSample other = sample(bracket.other, frequencyMHz, segments);
+  root.before = bracket.root <= bracket.other ? *root.root : other;
+  root.after = bracket.root <= bracket.other ? other : *root.root;
+  if (root.before.lengthMetres < root.after.lengthMetres) resonance = NonNegative(root.after);
+  root.kind = resonance ? RootKind::Resonance : RootKind::AntiResonance;
+  root.toleranceMet = bracket.toleranceMet;
+  return root;
+}
+
 // Brent's method on a bracket a, b of one count.
 ReactanceRoot RefineRoot(AccurateSampler& sample, const PointSample& a, const PointSample& b,
                          RootTolerance tolerance) {
-  std::vector<PointSample> taken = {a, b};
-  auto reactance = [&](Real length) {
-    taken.push_back(sample(length, a.frequencyMHz, a.segments));
-    return taken.back().input.im;
-  };
+  auto reactance = [&](Real length) { return sample(length, a.frequencyMHz, a.segments).input.im; };
   const RootBracket bracket =
       FindRootByBrent(reactance, a.lengthMetres, a.input.im, b.lengthMetres, b.input.im, tolerance);
-  const auto sampleAt = [&](Real length) {
-    return *std::find_if(taken.rbegin(), taken.rend(),
-                         [&](const PointSample& s) { return s.lengthMetres == length; });
-  };
-  ReactanceRoot root;
-  root.kind = NonNegative(a.lengthMetres < b.lengthMetres ? b : a) ? RootKind::Resonance
-                                                                   : RootKind::AntiResonance;
-  root.root = sampleAt(bracket.root);
-  const PointSample other = sampleAt(bracket.other);
-  root.before = bracket.root <= bracket.other ? *root.root : other;
-  root.after = bracket.root <= bracket.other ? other : *root.root;
-  root.toleranceMet = bracket.toleranceMet;
-  return root;
+  return RootOf(sample, bracket, a.frequencyMHz, a.segments,
+                NonNegative(a.lengthMetres < b.lengthMetres ? b : a));
 }
 
 // The root of the reactance near `guess` at a fixed count: a bracket of +-0.5 % around it,
@@ -128,6 +140,30 @@ std::optional<ReactanceRoot> RootNear(AccurateSampler& sample, Real frequencyMHz
   }
   if (NonNegative(a) == NonNegative(b)) return std::nullopt;
   return RefineRoot(sample, a, b, tolerance);
+}
+
+// The engine's reactance carries rounding noise of some 4e-11 of |Z| (measured at a 5 kohm
+// anti-resonance, where 1e-7 ohm is a length of 5e-11 m): the reactance is asked to 1e-9 of
+// |Z| where that is above the scan's tolerance.
+RootTolerance WithinNoise(RootTolerance tolerance, const PointSample& s) {
+  tolerance.f = std::max(tolerance.f, Real(1e-9L) * std::hypot(s.input.re, s.input.im));
+  return tolerance;
+}
+
+// The root near `guess`, where the reactance rises by about `slope` ohm per metre: Newton
+// and secant steps from it within [lo, hi] (root_finding.h), else RootNear's bracket.
+std::optional<ReactanceRoot> RootFrom(AccurateSampler& sample, Real frequencyMHz, int segments,
+                                      Real guess, Real slope, Real lo, Real hi,
+                                      RootTolerance tolerance, bool resonance) {
+  const PointSample start = sample(guess, frequencyMHz, segments);
+  tolerance = WithinNoise(tolerance, start);
+  auto reactance = [&](Real length) { return sample(length, frequencyMHz, segments).input.im; };
+  const std::optional<RootBracket> bracket =
+      FindRootFromEstimate(reactance, guess, start.input.im, slope, lo, hi, tolerance);
+  if (bracket && (bracket->root != bracket->other || bracket->fRoot == 0)) {
+    return RootOf(sample, *bracket, frequencyMHz, segments, resonance);
+  }
+  return RootNear(sample, frequencyMHz, segments, guess, tolerance);
 }
 
 }  // namespace
@@ -159,15 +195,17 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
   struct Guess {
     Real length;
     bool resonance;
+    Real slope;   // of the reactance, ohm per metre, between the scan's neighbours
+    Real lo, hi;  // where the root may be: the neighbours and a step beyond either
   };
   std::vector<Guess> guesses;  // linear between the scan's neighbours
   for (std::size_t i = 0; i + 1 < scan.size(); ++i) {
     const PointSample& x = scan[i];
     const PointSample& y = scan[i + 1];
     if (NonNegative(x) == NonNegative(y)) continue;
-    guesses.push_back({x.lengthMetres - x.input.im * (y.lengthMetres - x.lengthMetres) /
-                                            (y.input.im - x.input.im),
-                       NonNegative(y)});
+    const Real slope = (y.input.im - x.input.im) / (y.lengthMetres - x.lengthMetres);
+    guesses.push_back({x.lengthMetres - x.input.im / slope, NonNegative(y), slope,
+                       x.lengthMetres - step, y.lengthMetres + step});
   }
 
   // The count: the engine's own automatic choice (doubling until the impedance moves by
@@ -178,6 +216,8 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
   int segments = fixed != 0 ? fixed : scanSegments;
   const auto firstGuess =
       std::find_if(guesses.begin(), guesses.end(), [](const Guess& g) { return g.resonance; });
+  // The coarse root and its slope start the final count's search for the first resonance.
+  std::optional<Guess> firstRefined;
   if (fixed == 0) {
     Real at = lambda / 2;  // no resonance to converge on: a half wave
     if (firstGuess != guesses.end()) {
@@ -185,6 +225,12 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
       const std::optional<ReactanceRoot> root =
           RootNear(sample, f, coarse, firstGuess->length, lengthOnly);
       at = root ? root->root->lengthMetres : firstGuess->length;
+      if (root && root->after.lengthMetres > root->before.lengthMetres) {
+        firstRefined = *firstGuess;
+        firstRefined->length = at;
+        firstRefined->slope = (root->after.input.im - root->before.input.im) /
+                              (root->after.lengthMetres - root->before.lengthMetres);
+      }
     }
     DipoleSetting d;
     d.frequencyMHz = f;
@@ -196,6 +242,7 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
     d.permittivity = setting.permittivity;
     const ModelPoint chosen = solver.SolveWithSegments(d, 0);
     segments = chosen.segments;
+    if (!chosen.singular) sample.Remember(at, f, chosen);
     for (const std::string& w : chosen.warnings) {
       if (std::find(report.warnings.begin(), report.warnings.end(), w) == report.warnings.end()) {
         report.warnings.push_back(w);
@@ -204,8 +251,10 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
   }
   report.segments = segments;
 
-  for (const Guess& g : guesses) {
-    const std::optional<ReactanceRoot> root = RootNear(sample, f, segments, g.length, tolerance);
+  for (Guess g : guesses) {
+    if (firstRefined && g.length == firstGuess->length) g = *firstRefined;
+    const std::optional<ReactanceRoot> root =
+        RootFrom(sample, f, segments, g.length, g.slope, g.lo, g.hi, tolerance, g.resonance);
     if (!root) continue;
     const bool known = std::any_of(report.roots.begin(), report.roots.end(), [&](const auto& r) {
       return std::fabs(r.root->lengthMetres - root->root->lengthMetres) < tolerance.x;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace dipole::analysis {
 
@@ -84,6 +86,47 @@ RootBracket FindRootByBrent(const std::function<Real(Real)>& f, Real a, Real fa,
     b += std::fabs(d) > tol1 ? d : std::copysign(tol1, xm);
     fb = f(b);
   }
+}
+
+std::optional<RootBracket> FindRootFromEstimate(const std::function<Real(Real)>& f, Real x, Real fx,
+                                                Real slope, Real lo, Real hi,
+                                                RootTolerance tolerance, int steps) {
+  std::vector<std::pair<Real, Real>> taken = {{x, fx}};
+  for (int i = 0; i < steps && std::fabs(fx) > tolerance.f; ++i) {
+    if (!(std::isfinite(slope) && slope != 0)) break;
+    const Real next = x - fx / slope;
+    if (!(next >= lo && next <= hi) || next == x) break;
+    const Real fNext = f(next);
+    slope = (fNext - fx) / (next - x);
+    x = next;
+    fx = fNext;
+    taken.emplace_back(x, fx);
+  }
+  if (fx == 0) return RootBracket{x, fx, x, fx, true};
+  // The sample of the other sign nearest to x, if any.
+  const auto nearestOther = [&]() -> std::optional<std::pair<Real, Real>> {
+    std::optional<std::pair<Real, Real>> best;
+    for (const auto& s : taken) {
+      if (SameSign(s.second, fx)) continue;
+      if (!best || std::fabs(s.first - x) < std::fabs(best->first - x)) best = s;
+    }
+    return best;
+  };
+  std::optional<std::pair<Real, Real>> other = nearestOther();
+  if ((!other || std::fabs(other->first - x) > tolerance.x / 2) && std::isfinite(slope) &&
+      slope != 0) {
+    const Real newton = -fx / slope;
+    const Real reach = std::clamp(2 * std::fabs(newton), tolerance.x / 8, tolerance.x / 2);
+    const Real probe = x + std::copysign(reach, newton);
+    if (probe >= lo && probe <= hi) {
+      const Real fProbe = f(probe);
+      taken.emplace_back(probe, fProbe);
+      if (fProbe == 0) return RootBracket{probe, fProbe, x, fx, true};
+      if (!SameSign(fProbe, fx)) other = std::make_pair(probe, fProbe);
+    }
+  }
+  if (!other) return std::nullopt;
+  return FindRootByBrent(f, x, fx, other->first, other->second, tolerance);
 }
 
 RootBracket FindRootByBisection(const std::function<Real(Real)>& f, Real a, Real fa, Real b,

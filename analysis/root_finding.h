@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/real.h"
 
@@ -31,6 +32,18 @@ struct RootBracket {
 // goes on.
 RootBracket FindRootByBrent(const std::function<Real(Real)>& f, Real a, Real fa, Real b, Real fb,
                             RootTolerance tolerance);
+
+// For a smooth f with a root near x (fx = f(x)) and an estimate of its slope there: Newton
+// steps on that slope, the slope updated by the secant after each, at most `steps` of them
+// until |f| <= tolerance.f; then, unless a sample of the other sign lies within tolerance.x / 2,
+// one sample across the root (twice the last Newton step, at least tolerance.x / 8, at most
+// tolerance.x / 2 away), and Brent's method on the tightest bracket of the samples. Near a
+// simple root this takes two to four evaluations where a bracket of the scan's width takes
+// eight or more. Nothing when a step would leave [lo, hi] or no sign change turned up: the
+// caller brackets the root another way.
+std::optional<RootBracket> FindRootFromEstimate(const std::function<Real(Real)>& f, Real x, Real fx,
+                                                Real slope, Real lo, Real hi,
+                                                RootTolerance tolerance, int steps = 4);
 
 // Plain bisection; the root reported is the last midpoint evaluated.
 RootBracket FindRootByBisection(const std::function<Real(Real)>& f, Real a, Real fa, Real b,

@@ -1,10 +1,16 @@
 // ModelSolver's accurate paths: the height sweep (what `sweep --kind 5` solves through) gives
-// the points of one solve per height bit for bit, so the results file cannot tell them apart.
+// the points of one solve per height bit for bit, so the results file cannot tell them apart;
+// the resonance search's shortcuts (Newton steps from the coarse root, the band from a
+// quadratic) land where plain bracketing lands.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "analysis/model_point.h"
+#include "analysis/resonance.h"
+#include "analysis/root_finding.h"
+#include "analysis/swr_band.h"
 
 namespace dipole::analysis {
 namespace {
@@ -46,6 +52,75 @@ TEST(ModelSolverHeights, EqualTheSolveOfEachHeightBitForBit) {
       EXPECT_EQ(all[i].currentA, p.currentA);
       EXPECT_EQ(all[i].warnings, p.warnings);
     }
+  }
+}
+
+TEST(AccurateResonance, FindsTheLengthAndBandThatPlainBracketingFinds) {
+  // The reference: Brent's method on a bracket of +-0.5 % at the report's count, and the
+  // band by bisection in 1 % steps, as the classic model's search takes it; the tolerances
+  // the command states are 0.1 mm and 1 kHz.
+  struct Case {
+    const char* name;
+    Real frequencyMHz, radiusCm, height;
+    GroundModel groundModel;
+    bool perfect;
+  };
+  const Case cases[] = {
+      {"7.1 MHz, 1 mm, 10 m over 0.005/13, Sommerfeld", 7.1L, 0.1L, 10, GroundModel::kSommerfeld,
+       false},
+      {"14.2 MHz, 1 cm, 10 m over 0.005/13, reflection", 14.2L, 1, 10, GroundModel::kReflection,
+       false},
+      {"3.6 MHz, 2 mm, 20 m over a perfect ground", 3.6L, 0.2L, 20, GroundModel::kSommerfeld, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelChoice choice;
+    choice.groundModel = c.groundModel;
+    ResonateSetting setting;
+    setting.frequencyMHz = c.frequencyMHz;
+    setting.radiusCm = c.radiusCm;
+    setting.height = c.height;
+    setting.conductivity = 0.005L;
+    setting.permittivity = 13;
+    setting.perfectGround = c.perfect;
+    ModelSolver solver(choice, nullptr);
+    const ResonateReport report = ComputeAccurateResonateReport(solver, setting, 50);
+    ASSERT_TRUE(report.firstResonance);
+    ASSERT_TRUE(report.band);
+    ASSERT_EQ(report.band->outcome, BandOutcome::Found);
+    const PointSample& found = *report.roots[*report.firstResonance].root;
+
+    ModelSolver reference(choice, nullptr);
+    auto solve = [&](Real length, Real frequency) {
+      DipoleSetting d;
+      d.frequencyMHz = frequency;
+      d.lengthMetres = length;
+      d.radiusCm = setting.radiusCm;
+      d.height = setting.height;
+      d.perfectGround = setting.perfectGround;
+      d.conductivity = setting.conductivity;
+      d.permittivity = setting.permittivity;
+      const ModelPoint p = reference.SolveWithSegments(d, report.segments);
+      PointSample s;
+      s.lengthMetres = length;
+      s.frequencyMHz = frequency;
+      s.input = {p.impedance.real(), p.impedance.imag()};
+      return s;
+    };
+    auto reactance = [&](Real length) { return solve(length, c.frequencyMHz).input.im; };
+    const Real a = found.lengthMetres * 0.995L, b = found.lengthMetres * 1.005L;
+    const RootBracket root =
+        FindRootByBrent(reactance, a, reactance(a), b, reactance(b), {1e-4L, 1e-7L});
+    EXPECT_NEAR(found.lengthMetres, root.root, 1e-4L);
+
+    BandSearch search;
+    search.centreMHz = c.frequencyMHz;
+    const SwrBand band = FindSwrBand([&](Real f) { return solve(found.lengthMetres, f); }, search);
+    ASSERT_EQ(band.outcome, BandOutcome::Found);
+    EXPECT_NEAR(report.band->low->sample.frequencyMHz, band.low->sample.frequencyMHz, 0.001L);
+    EXPECT_NEAR(report.band->high->sample.frequencyMHz, band.high->sample.frequencyMHz, 0.001L);
+    EXPECT_NEAR(report.band->low->swr, 2, 1e-6L);
+    EXPECT_NEAR(report.band->high->swr, 2, 1e-6L);
   }
 }
 

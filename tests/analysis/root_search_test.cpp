@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "analysis/reactance_roots.h"
 #include "analysis/root_finding.h"
@@ -80,6 +81,39 @@ TEST(RootFinders, ReturnAnEndThatIsARoot) {
     EXPECT_EQ(find(f, 2, 0, 5, 3, {1e-4L, 1e-7L}).root, 2);
     EXPECT_EQ(find(f, 0, -2, 2, 0, {1e-4L, 1e-7L}).root, 2);
   }
+}
+
+TEST(FindRootFromEstimate, PinsKnownRootsFromNearbyInFewEvaluations) {
+  // Started a little off the root with a slope 30 % wrong, as a coarse count leaves them.
+  const RootTolerance tolerance = {1e-4L, 1e-9L};
+  for (const RootCase& c : kRootCases) {
+    SCOPED_TRACE(c.name);
+    const Real x = c.root + 0.01L * (c.b - c.a);
+    const Real h = 1e-6L;
+    const Real slope = 1.3L * (c.f(c.root + h) - c.f(c.root - h)) / (2 * h);
+    int evaluations = 0;
+    auto counted = [&](Real v) {
+      ++evaluations;
+      return c.f(v);
+    };
+    const std::optional<RootBracket> r =
+        FindRootFromEstimate(counted, x, c.f(x), slope, c.a, c.b, tolerance);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->toleranceMet);
+    EXPECT_NEAR(r->root, c.root, 1e-4L);
+    EXPECT_LE(std::fabs(c.f(r->root)), 1e-9L);
+    EXPECT_LE(std::fabs(r->other - r->root), 1e-4L);
+    EXPECT_TRUE(r->fRoot == 0 || (r->fRoot > 0) != (r->fOther > 0));
+    EXPECT_LE(evaluations, 7);
+  }
+}
+
+TEST(FindRootFromEstimate, GivesUpOutsideItsRangeOrWithoutASignChange) {
+  const RootTolerance tolerance = {1e-4L, 1e-9L};
+  auto line = [](Real x) { return x - 5; };
+  EXPECT_FALSE(FindRootFromEstimate(line, 0, line(0), 1, -1, 1, tolerance));
+  auto positive = [](Real x) { return x * x + 1; };
+  EXPECT_FALSE(FindRootFromEstimate(positive, 1, positive(1), 2, -10, 10, tolerance));
 }
 
 // ---- the length scan on injected reactances -----------------------------------------------
@@ -223,6 +257,45 @@ TEST(FindSwrBand, HasNoBandWhenMismatchedAtTheCentreOrAnEdgeIsOutOfReach) {
     const SwrBand band = FindSwrBand(SwrCurve(c.swr), At10MHz());
     EXPECT_EQ(band.outcome, c.outcome);
     EXPECT_FALSE(band.low || band.high);
+  }
+}
+
+TEST(FindSwrBand, TheSmoothSearchFindsTheBisectionsEdgesWithFewerEvaluations) {
+  // A dipole near resonance as a series circuit, R rising with f^2 (Q 12, 10 MHz, 40 to
+  // 110 ohm): the smooth search's quadratic and Newton steps against bisection in 1 % steps.
+  struct Case {
+    Real r0, q, z0;
+  };
+  for (const Case& c : {Case{70, 12, 50}, Case{45, 8, 50}, Case{110, 15, 75}}) {
+    SCOPED_TRACE(static_cast<double>(c.r0));
+    int evaluations = 0;
+    const FrequencyEvaluation circuit = [&](Real f) {
+      ++evaluations;
+      PointSample s;
+      s.frequencyMHz = f;
+      const Real u = f / 10;
+      s.input = {c.r0 * u * u, c.q * c.r0 * (u - 1 / u) + 3};
+      return s;
+    };
+    BandSearch bisection = At10MHz();
+    bisection.z0 = c.z0;
+    const SwrBand reference = FindSwrBand(circuit, bisection);
+    const int referenceEvaluations = evaluations;
+    BandSearch smooth = bisection;
+    smooth.smooth = true;
+    smooth.stepFraction = 0.02L;
+    smooth.steps = 15;
+    evaluations = 0;
+    const SwrBand band = FindSwrBand(circuit, smooth);
+    ASSERT_EQ(reference.outcome, BandOutcome::Found);
+    ASSERT_EQ(band.outcome, BandOutcome::Found);
+    EXPECT_NEAR(band.low->sample.frequencyMHz, reference.low->sample.frequencyMHz, 1e-5L);
+    EXPECT_NEAR(band.high->sample.frequencyMHz, reference.high->sample.frequencyMHz, 1e-5L);
+    EXPECT_NEAR(band.low->swr, 2, 1e-6L);
+    EXPECT_NEAR(band.high->swr, 2, 1e-6L);
+    EXPECT_TRUE(band.low->toleranceMet && band.high->toleranceMet);
+    EXPECT_LT(evaluations, referenceEvaluations / 2)
+        << evaluations << " against " << referenceEvaluations;
   }
 }
 
