@@ -34,13 +34,21 @@ ResonateReport ComputeResonateReport(const solver::GaussRule& rule, const Resona
                                      Real z0);
 
 // The same search on the accurate engine (solver's choice is kAccurate; the wavelength is
-// c / f with c = 299792458 m/s): a smooth model, so no mode jumps, and the band's edges by
-// Brent's method. Every sample after the scan uses one segment count: the choice's, or
-// else the engine's automatic count (the impedance converged to 0.05 % + 0.05 ohm) at the
-// first resonance as a coarse count places it, or at a half wave when there is none; that
-// solve's warnings (not converged, thick wire) join the report's. The scan itself (0.2 to 1.2
-// wavelengths in steps of 0.05) runs at 10 segments per wavelength of the longest length and only
-// brackets the roots; each bracket is checked, and moved by a step if needed, at the final count.
+// c / f with c = 299792458 m/s): a smooth model, so no mode jumps. Every sample after the
+// scan uses one segment count: the choice's, or else the engine's automatic count (the
+// impedance converged to 0.05 % + 0.05 ohm) at the first resonance as a coarse count places
+// it, or at a half wave when there is none; that solve's warnings (not converged, thick wire)
+// join the report's. The scan itself (0.2 to 1.2 wavelengths in steps of 0.05) runs at 10
+// segments per wavelength of the longest length and only brackets the roots. At the final
+// count each root is found by Newton steps from the coarse root (or the scan's guess) on its
+// slope (FindRootFromEstimate), falling back to a bracket moved by a step if needed, to
+// 0.1 mm and a reactance of 1e-7 ohm or 1e-9 of |Z| (the engine's rounding noise in X is
+// some 4e-11 of |Z|, which at a 5 kohm anti-resonance is above 1e-7 ohm). The band: steps
+// of 2 %, then in the step that crosses SWR 2 the crossing of a quadratic in Z through
+// three samples, finished by Newton steps, each edge to 1 kHz and the SWR to 1e-6. No point
+// is solved twice. This takes a third as many solves at the final count as bracketing both
+// from the scan did (17 against 43 for a 40 m dipole at 768 segments), and lands within
+// 1e-9 m and 1 Hz of it (tests/analysis).
 ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const ResonateSetting& setting,
                                              Real z0);
 
