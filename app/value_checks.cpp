@@ -101,8 +101,7 @@ std::optional<std::string> FirstRefusedValue(const CommandValues& v) {
     }
     if (v.height) {
       refusals.Require(*v.height > radiusM,
-                       "height must be above the wire's radius for the accurate model",
-                       "--height");
+                       "height must be above the wire's radius for the accurate model", "--height");
     }
   }
   return refusals.first();
@@ -184,7 +183,7 @@ analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues
       choice.wireConductivity = *metal;
     } else {
       const Real sigma = ParseNumberArgument(*wire, "--wire");
-      if (!(sigma > 0) || !FiniteInDouble(sigma)) {
+      if (!(sigma > 0) || !FiniteInDouble(sigma) || !NotTooSmallForDouble(sigma)) {
         throw UsageError(
             "--wire must be perfect, copper, aluminium or a conductivity in S/m "
             "above 0");
@@ -228,6 +227,9 @@ Real ReadZ0(const Options& options) {
   const Real z0 = options.OptionalNumber("z0").value_or(50);
   if (!(z0 > 0)) throw UsageError("--z0 must be positive");
   if (!FiniteInDouble(z0)) throw UsageError("--z0 must be a finite number");
+  if (!NotTooSmallForDouble(z0)) {
+    throw UsageError("--z0 must be at least 2.2250738585072014e-308");
+  }
   return z0;
 }
 

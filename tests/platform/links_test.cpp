@@ -1,11 +1,10 @@
 // Writes through symbolic links, followed in one place (platform/output_target.h): the chain
 // is followed to its end, also when that end does not exist yet, and the picture writer keeps
 // a dangling link a link.
-#include "platform/output_target.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/framebuffer_graphics.h"
+#include "platform/output_target.h"
 #include "platform/png_writer.h"
 #include "platform/runtime_error.h"
 #include "support/paths.h"
