@@ -81,7 +81,7 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   if (request.s1pFile) written.push_back({"--s1p", *request.s1pFile});
   if (request.swrGraphFile) written.push_back({"--swr-graph", *request.swrGraphFile});
   if (request.smithFile) written.push_back({"--smith", *request.smithFile});
-  CheckOutputsBeforeTheRun(written, inputs);
+  CheckOutputsBeforeTheRun(written, inputs, directories);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
@@ -108,8 +108,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
                     analysis::GroundModelName(request.choice.groundModel) + " ground";
   outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
   if (request.pattern) {
-    AddPatternColumns(outputs, request, rule ? &*rule : nullptr,
-                      accurate ? &*accurate : nullptr, segmentCount);
+    AddPatternColumns(outputs, request, rule ? &*rule : nullptr, accurate ? &*accurate : nullptr,
+                      segmentCount);
   }
   if (classic) {
     // The dialogue's sweep, its standard error included: no warnings of its own.
