@@ -386,6 +386,7 @@ TEST(HardeningOutputs, AFullStandardOutputExitsOneWithAMessage) {
   EXPECT_EQ(ReadBytes(dir / "KERVANO.DAT"), "earlier\r\n");
   // Each newer output on /dev/full: exit 1 naming it, and nothing else replaced.
   const std::vector<std::string> onFull[] = {
+      With(kSweep, {"--graph", "/dev/full"}),  // the graph is written with the results file
       With(kFrequencySweep, {"--s1p", "/dev/full"}),
       With(kFrequencySweep, {"--csv", "t.csv", "--smith", "/dev/full"}),
       With(kFrequencySweep, {"--swr-graph", "/dev/full"}),
