@@ -22,6 +22,7 @@ struct OutputTarget {
   std::filesystem::path final;
   bool exists = false;   // `final` exists (for a stream: the descriptor is open)
   bool regular = false;  // a regular file (for a stream: what the descriptor holds)
+  bool pipe = false;     // a pipe, FIFO or socket: two writers' bytes would interleave
   dev_t device = 0;      // of the object, when it exists
   ino_t inode = 0;
   bool directoryKnown = false;  // the directory of `final` exists

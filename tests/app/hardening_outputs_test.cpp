@@ -341,6 +341,12 @@ TEST(HardeningOutputs, PipesAndProcessSubstitutionsReceiveTheTable) {
   const auto unpacked = testing::RunProcess("/bin/sh", {"-c", "gzip -dc t.gz"}, dir);
   EXPECT_TRUE(unpacked.out == table) << unpacked.out.size() << " bytes of " << table.size();
   EXPECT_TRUE(ReadBytes(dir / "r.dat") == Kind2());
+
+  // Two outputs into one pipe would reach its reader run together: refused, as for a file.
+  const auto twice =
+      Shell("eval \"$DIPOLE_SWEEP --csv - --data /dev/stdout\" | cat > both.txt", dir);
+  EXPECT_NE(twice.err.find("--data and --csv name the same file"), std::string::npos) << twice.err;
+  EXPECT_EQ(ReadBytes(dir / "both.txt"), "");
 }
 
 TEST(HardeningOutputs, AFullStandardOutputExitsOneWithAMessage) {
