@@ -83,9 +83,10 @@ nec_impedance() {
   awk -v f=$feed '$1 == "1" && $2 == f && NF == 11 {printf "%.2f %.2f", $7, $8; exit}' "$1"
 }
 
-# The broadside cut of nec2c rows $1 as "elevation gain |E|^2", elevation 0 .. 90.
+# The broadside cut of nec2c rows $1 as "elevation gain |E|^2", elevation 0 .. 90 (the ring
+# at 30 deg repeats its phi = 90 sample; kept once).
 nec_broadside() {
-  awk '$2 + 0 == 90 { print 90 - $1, $3, $4 }' "$1" | sort -n
+  awk '$2 + 0 == 90 && !seen[$1 + 0]++ { print 90 - $1, $3, $4 }' "$1" | sort -n
 }
 
 # nec2c's peak gain and takeoff from its broadside cut $1: the largest printed gain, and
@@ -125,6 +126,10 @@ cut_difference() {
     END { printf "%.3f %d\n", w, at }' "$1" "$2"
 }
 
+# $1 - $2 with $3 decimals, never "-0".
+difference() {
+  awk -v a="$1" -v b="$2" -v n="$3" 'BEGIN {t = sprintf("%.*f", n, a - b); if (t + 0 == 0) t = sprintf("%.*f", n, 0); print t}'
+}
 abs_max() { awk -v a="$1" -v b="$2" 'BEGIN {b = b < 0 ? -b : b; print (b > a ? b : a)}'; }
 within() {  # dpeak dtakeoff cut
   awk -v d="$1" -v t="$2" -v w="$3" 'BEGIN {exit !((d < 0 ? -d : d) <= 0.3 && (t < 0 ? -t : t) <= 1 && w <= 0.5)}'
@@ -187,14 +192,14 @@ run_case() {
   local op ot oz cut at dp dt
   read -r op ot oz <<<"$(jq -r '"\(.max_gain_dbi) \(.takeoff_deg) \(.input.r)"' ours.json)"
   read -r cut at <<<"$(cut_difference g2cut.txt ours.txt)"
-  dp=$(awk -v a="$op" -v b="$np" 'BEGIN {printf "%.3f", a - b}')
-  dt=$(awk -v a="$ot" -v b="$nt" 'BEGIN {printf "%.1f", a - b}')
+  dp=$(difference "$op" "$np" 3)
+  dt=$(difference "$ot" "$nt" 1)
   ours_pattern "$h" --ground "$ground"
   ours_broadside >own.txt
   local own_n own_dp own_cut
   own_n=$(awk '/^model/ {print $3}' < <("$dipole" pattern --frequency $mhz --length $length \
     --radius 0.1 --height "$h" --ground "$ground" 2>/dev/null))
-  own_dp=$(jq -r .max_gain_dbi ours.json | awk -v b="$np" '{printf "%.3f", $1 - b}')
+  own_dp=$(difference "$(jq -r .max_gain_dbi ours.json)" "$np" 3)
   own_cut=$(cut_difference g2cut.txt own.txt | awk '{print $1}')
   product_rows+=("$(printf '| %s | %s | %.2f | %.3f | %s | %.1f / %.1f | %s | %s | %s deg | %s / %.2f | %s | %s | %s |' \
     "$label" "$hw" "$np" "$op" "$dp" "$nt" "$ot" "$dt" "$cut" "$at" "${nz%% *}" "$oz" \
@@ -209,7 +214,7 @@ run_case() {
   read -r plane ring <<<"$(library_case g2.out "$words" "$h" g2.txt)"
   read -r lp lt <<<"$(awk '{ if (NR == 1 || $2 > p) { p = $2; t = $1 } } END { print p, t }' lib.txt)"
   lcut=$(cut_difference g2cut.txt lib.txt | awk '{print $1}')
-  ldp=$(awk -v a="$lp" -v b="$np" 'BEGIN {printf "%.3f", a - b}')
+  ldp=$(difference "$lp" "$np" 3)
   library_rows+=("$(printf '| %s | %s | %.2f | %.3f | %s | %s | %s | %s |' \
     "$label" "$hw" "$np" "$lp" "$ldp" "$lcut" "$plane" "$ring")")
   within "$ldp" 0 "$lcut" || fail=1
@@ -239,8 +244,8 @@ run_case() {
   local qp qt rcut rat rdp rdt
   read -r qp qt <<<"$(jq -r '"\(.max_gain_dbi) \(.takeoff_deg)"' ours.json)"
   read -r rcut rat <<<"$(cut_difference g0cut.txt refl.txt)"
-  rdp=$(awk -v a="$qp" -v b="$rp" 'BEGIN {printf "%.3f", a - b}')
-  rdt=$(awk -v a="$qt" -v b="$rt" 'BEGIN {printf "%.1f", a - b}')
+  rdp=$(difference "$qp" "$rp" 3)
+  rdt=$(difference "$qt" "$rt" 1)
   reflection_rows+=("$(printf '| %s | %s | %.2f | %.3f | %s | %.1f / %.1f | %s | %s | %s deg |' \
     "$label" "$hw" "$rp" "$qp" "$rdp" "$rt" "$qt" "$rdt" "$rcut" "$rat")")
   within "$rdp" "$rdt" "$rcut" || fail=1
