@@ -4,7 +4,8 @@
 #   bench/pattern_validation.sh [BUILD_DIR] >tables.md
 #
 # The wire: 10.1 m, radius 1 mm, horizontal, fed at the centre, 14.2 MHz (0.478
-# wavelength), at 0.1, 0.25, 0.5, 1 and 2 wavelengths over 0.005 S/m / 13 and 0.03 S/m / 20.
+# wavelength), at 0.1, 0.25, 0.5, 1 and 2 wavelengths over 0.005 S/m / 13 and 0.03 S/m / 20,
+# and lower, at 0.02 and 0.05, where the classic model's gain goes wrong.
 # nec2c solves it in 51 segments (its source on the centre segment) and prints the power
 # gain (relative to the input power) for theta 0 .. 90 in 1 deg steps broadside (phi = 90)
 # and in the wire's plane (phi = 0), and round the azimuth at 30 deg elevation.
@@ -239,7 +240,17 @@ run_case() {
   nec_gains g0.out | nec_broadside /dev/stdin >g0cut.txt
   local rp rt
   read -r rp rt <<<"$(nec_peak g0cut.txt)"
-  ours_pattern "$h" --ground "$ground" --segments $ours_segments --ground-model reflection
+  # Low down the approximation's input resistance falls to 0 and below (in nec2c's GN 0 as
+  # in ours), and `dipole pattern` refuses a point that delivers no power.
+  if ! ours_pattern "$h" --ground "$ground" --segments $ours_segments --ground-model reflection; then
+    local qr
+    qr=$("$dipole" point --frequency $mhz --length $length --radius 0.1 --height "$h" \
+      --ground "$ground" --segments $ours_segments --ground-model reflection --json 2>/dev/null |
+      jq -r '.input.r')
+    reflection_rows+=("$(printf '| %s | %s | refused: R_in %.2f ohm (nec2c GN 0: %s ohm) | | | | | | |' \
+      "$label" "$hw" "$qr" "$(nec_impedance g0.out | cut -d' ' -f1)")")
+    return 0
+  fi
   ours_broadside >refl.txt
   local qp qt rcut rat rdp rdt
   read -r qp qt <<<"$(jq -r '"\(.max_gain_dbi) \(.takeoff_deg)"' ours.json)"
@@ -255,7 +266,7 @@ run_case() {
 run_case "perfect" 0.5 1 "GN 1" "perfect 0 1" perfect
 for g in "0.005 13" "0.03 20"; do
   read -r sigma eps <<<"$g"
-  for hw in 0.1 0.25 0.5 1 2; do
+  for hw in 0.02 0.05 0.1 0.25 0.5 1 2; do
     run_case "${sigma}/${eps}" "$hw" 1 "GN 2 0 0 0 $eps $sigma" "half-space $sigma $eps" \
       "$sigma,$eps" "GN 0 0 0 0 $eps $sigma"
   done
