@@ -35,8 +35,9 @@ const char kResonateUsage[] =
     "length it gives the impedance, the SWR against --z0 (50 ohm) and the band of\n"
     "frequencies with an SWR of 2 or less.\n"
     "--model accurate (the default): the converged moment method, one segment count for the\n"
-    "whole search (--segments, or the count at which doubling moves the resonant length by\n"
-    "under 1 mm), reported with the answer; the other options as dipole point has them.\n"
+    "whole search (--segments, or the count dipole point chooses at the first resonance:\n"
+    "doubling moves the impedance by under 0.05 % + 0.05 ohm, so the length by under 1 mm),\n"
+    "reported with the answer; the other options as dipole point has them.\n"
     "--model classic: every length is solved as \"dipole point --model classic\" solves it,\n"
     "from --modes (3) with its own retry; a sign change that comes with a change of the mode\n"
     "count is a mode jump.\n";

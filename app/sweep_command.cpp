@@ -108,8 +108,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
                     analysis::GroundModelName(request.choice.groundModel) + " ground";
   outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
   if (request.pattern) {
-    AddPatternColumns(outputs, request, rule ? &*rule : nullptr,
-                      accurate ? &*accurate : nullptr, segmentCount);
+    AddPatternColumns(outputs, request, rule ? &*rule : nullptr, accurate ? &*accurate : nullptr,
+                      segmentCount);
   }
   if (classic) {
     // The dialogue's sweep, its standard error included: no warnings of its own.

@@ -101,8 +101,7 @@ std::optional<std::string> FirstRefusedValue(const CommandValues& v) {
     }
     if (v.height) {
       refusals.Require(*v.height > radiusM,
-                       "height must be above the wire's radius for the accurate model",
-                       "--height");
+                       "height must be above the wire's radius for the accurate model", "--height");
     }
   }
   return refusals.first();
