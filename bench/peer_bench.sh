@@ -47,7 +47,7 @@ now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 nec_deck 10 "FR 0 101 0 0 13 0.02" >sweep.nec
-sweep_args=(sweep --kind 4 --ground 0.005,13 --height 10 --entry 10.5,13,15,1)
+sweep_args=(sweep --kind 4 --model classic --ground 0.005,13 --height 10 --entry 10.5,13,15,1)
 
 "$dipole" "${sweep_args[@]}"  # warm the page cache for both
 nec2c -i sweep.nec -o sweep.out
