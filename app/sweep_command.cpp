@@ -57,6 +57,24 @@ const char kSweepUsage[] =
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
     "output or an input, 3 plot warning or a display size the picture cannot have.\n";
 
+namespace {
+
+// The sweep's lowest height in wavelengths, where the classic model's ground is furthest off:
+// the lowest height of a height sweep, the lowest frequency of a frequency sweep.
+Real LowestHeightWavelengths(driver::SweepKind kind, const driver::RunParameters& p) {
+  const Real low = std::min(p.startValue, p.stopValue);
+  switch (kind) {
+    case driver::SweepKind::ImpedanceVsFrequency:
+      return p.height / solver::WavelengthOf(low);
+    case driver::SweepKind::ImpedanceVsHeight:
+      return low / solver::WavelengthOf(p.frequencyMHz);
+    default:
+      return p.height / solver::WavelengthOf(p.frequencyMHz);
+  }
+}
+
+}  // namespace
+
 int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const SweepRequest request = ParseSweepRequest(args);
   const platform::DataDirectories& directories = context.dataDirectories;
@@ -108,11 +126,14 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
                     analysis::GroundModelName(request.choice.groundModel) + " ground";
   outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
   if (request.pattern) {
-    AddPatternColumns(outputs, request, rule ? &*rule : nullptr,
-                      accurate ? &*accurate : nullptr, segmentCount);
+    AddPatternColumns(outputs, request, rule ? &*rule : nullptr, accurate ? &*accurate : nullptr,
+                      segmentCount);
   }
   if (classic) {
-    // The dialogue's sweep, its standard error included: no warnings of its own.
+    // The dialogue's sweep and bytes; only the standard error says where its answers are
+    // expected to be off (the dialogue itself stays silent).
+    warnings.Add(analysis::ClassicWarnings(LowestHeightWavelengths(request.kind, parameters),
+                                           analysis::ModelChoice{}.modes));
     driver::ComputeSweep(*rule, request.kind, parameters, outputs);
   } else {
     outputs.SolvedBy(driver::SegmentsTitleEnd(segmentCount));
