@@ -125,10 +125,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
               : "accurate model, " + std::to_string(segmentCount) + " segments, " +
                     analysis::GroundModelName(request.choice.groundModel) + " ground";
   outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
-  if (request.pattern) {
-    AddPatternColumns(outputs, request, rule ? &*rule : nullptr, accurate ? &*accurate : nullptr,
-                      segmentCount);
-  }
+  SolvedPoints solved;
+  if (request.pattern) solved = AddPatternColumns(outputs, request, rule ? &*rule : nullptr);
   if (classic) {
     // The dialogue's sweep and bytes; only the standard error says where its answers are
     // expected to be off (the dialogue itself stays silent).
@@ -137,7 +135,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
     driver::ComputeSweep(*rule, request.kind, parameters, outputs);
   } else {
     outputs.SolvedBy(driver::SegmentsTitleEnd(segmentCount));
-    ComputeAccurateSweep(*accurate, request.kind, parameters, segmentCount, outputs, warnings);
+    ComputeAccurateSweep(*accurate, request.kind, parameters, segmentCount, outputs, warnings,
+                         solved);
   }
   warnings.Print(std::cerr, "sweep");
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
