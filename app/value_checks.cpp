@@ -101,8 +101,7 @@ std::optional<std::string> FirstRefusedValue(const CommandValues& v) {
     }
     if (v.height) {
       refusals.Require(*v.height > radiusM,
-                       "height must be above the wire's radius for the accurate model",
-                       "--height");
+                       "height must be above the wire's radius for the accurate model", "--height");
     }
   }
   return refusals.first();
@@ -183,12 +182,16 @@ analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues
     if (const std::optional<double> metal = thinwire::WireConductivity(*wire)) {
       choice.wireConductivity = *metal;
     } else {
-      const Real sigma = ParseNumberArgument(*wire, "--wire");
-      if (!(sigma > 0) || !FiniteInDouble(sigma)) {
-        throw UsageError(
-            "--wire must be perfect, copper, aluminium or a conductivity in S/m "
-            "above 0");
+      const std::string refusal =
+          "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0, got '" +
+          *wire + "'";
+      Real sigma = 0;
+      try {
+        sigma = ParseNumberArgument(*wire, "--wire");
+      } catch (const UsageError&) {
+        throw UsageError(refusal);  // a metal it does not know is not "not a number"
       }
+      if (!(sigma > 0) || !FiniteInDouble(sigma)) throw UsageError(refusal);
       choice.wireConductivity = static_cast<double>(sigma);
     }
   }
