@@ -47,7 +47,7 @@ const char kSweepUsage[] =
     "highest frequency, lowest height or thinnest radius, said on the standard error); the\n"
     "file's title names the count (\"96 SEGMENTS\") and the table's column is \"segments\".\n"
     "--model classic is the dialogue's three-mode model: the file is byte for byte the\n"
-    "dialogue's.\n"
+    "dialogue's; below 0.2 wavelength a warning on the standard error says how far off it is.\n"
     "Kind 4 also writes --s1p FILE (Touchstone v1 one-port, # MHZ S RI R Z0), --swr-graph\n"
     "FILE (SWR against frequency) and --smith FILE (Smith chart normalised to --z0), PNG, or\n"
     "SVG for a name ending in .svg; the other kinds refuse them (no frequency axis). Kind 5\n"

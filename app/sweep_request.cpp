@@ -139,8 +139,14 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
     for (const Real end : {p.startValue, p.stopValue}) {
       driver::RunParameters at = p;
       at.*driver::DescriptorOf(request.kind).sweptField = end;
-      CommandValues values{at.frequencyMHz,       at.lengthMetres,         at.radiusCm, at.height,
-                           at.groundConductivity, at.relativePermittivity, true,        {},
+      CommandValues values{at.frequencyMHz,
+                           at.lengthMetres,
+                           at.radiusCm,
+                           at.height,
+                           at.groundConductivity,
+                           at.relativePermittivity,
+                           true,
+                           {},
                            true};
       RequireAcceptedValues(values);
     }
