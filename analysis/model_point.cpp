@@ -39,6 +39,9 @@ thinwire::Problem ProblemOf(const ModelChoice& choice, const DipoleSetting& s, i
   return p;
 }
 
+// The accurate engine's solution as a command's point.
+ModelPoint PointOf(thinwire::Solution&& s);
+
 // The measured shortfall of the classic input resistance against nec2c's Sommerfeld ground
 // over three grounds (issue 13): height in wavelengths, low and high percentage.
 struct HeightShortfall {
@@ -103,10 +106,9 @@ ModelPoint ModelSolver::SolveClassic(const DipoleSetting& setting) {
   point.retryLimitReached = point.classic.retryLimitReached;
   point.reflection = input.groundReflection;
   // In free space the model's answer is its free-space solve (the image is not added).
-  const solver::Complex z = setting.freeSpace
-                                ? solver::Complex{point.classic.freeSpace.resistance,
-                                                  point.classic.freeSpace.reactance}
-                                : point.classic.input;
+  const solver::Complex z = setting.freeSpace ? solver::Complex{point.classic.freeSpace.resistance,
+                                                                point.classic.freeSpace.reactance}
+                                              : point.classic.input;
   point.impedance = {D(z.re), D(z.im)};
   ClassicCurrentAlongWire(point.classicCurrents, input.wavelength, point.positionM, point.currentA);
   point.warnings = ClassicWarnings(setting.height / input.wavelength, choice_.modes);
@@ -142,6 +144,27 @@ ModelPoint ModelSolver::SolveAccurate(const DipoleSetting& setting, int segments
   } else {
     s = thinwire::Solve(problem);
   }
+  return PointOf(std::move(s));
+}
+
+std::vector<ModelPoint> ModelSolver::SolveHeights(const DipoleSetting& setting,
+                                                  const std::vector<Real>& heights, int segments) {
+  const thinwire::Problem problem =
+      ProblemOf(choice_, setting, segments == 0 ? choice_.segments : segments);
+  std::vector<double> metres;
+  metres.reserve(heights.size());
+  for (Real h : heights) metres.push_back(D(h));
+  std::vector<ModelPoint> points;
+  points.reserve(heights.size());
+  for (thinwire::Solution& s : thinwire::SolveHeightSweep(problem, metres)) {
+    points.push_back(PointOf(std::move(s)));
+  }
+  return points;
+}
+
+namespace {
+
+ModelPoint PointOf(thinwire::Solution&& s) {
   ModelPoint point;
   point.model = Model::kAccurate;
   point.singular = s.singular;
@@ -157,6 +180,8 @@ ModelPoint ModelSolver::SolveAccurate(const DipoleSetting& setting, int segments
   point.warnings = std::move(s.warnings);
   return point;
 }
+
+}  // namespace
 
 void ClassicCurrentAlongWire(const solver::CurrentArrays& currents, Real wavelengthM,
                              std::vector<double>& positionM,

@@ -111,6 +111,12 @@ class ModelSolver {
   // chooses the count once.
   ModelPoint SolveWithSegments(const DipoleSetting& setting, int segments);
 
+  // The accurate engine at `setting` for each of `heights` (m), one fixed count (0: the
+  // choice's; 0 there too: the engine's count at the lowest height), by thinwire's height
+  // sweep: each point is SolveWithSegments' to rounding, the free-space part filled once.
+  std::vector<ModelPoint> SolveHeights(const DipoleSetting& setting,
+                                       const std::vector<Real>& heights, int segments);
+
  private:
   struct Table;
   ModelPoint SolveClassic(const DipoleSetting& setting);

@@ -170,54 +170,42 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
                        NonNegative(y)});
   }
 
-  // The count: doubling from the start at the first resonance until the resonant length
-  // moves by under 0.02 % and its resistance by under 0.2 %.
+  // The count: the engine's own automatic choice (doubling until the impedance moves by
+  // under 0.05 % + 0.05 ohm, thinwire/thinwire.h) at the first resonance, found first at a
+  // coarse count; its warnings (not converged, thick wire) are the answer's. The criterion
+  // on the impedance holds the reactance, and so the resonant length, to about 0.05 ohm
+  // over dX/dL (some 80 ohm per metre at a half wave): under a millimetre.
   int segments = fixed != 0 ? fixed : scanSegments;
-  std::optional<ReactanceRoot> first;  // at the final count, when found on the way
   const auto firstGuess =
       std::find_if(guesses.begin(), guesses.end(), [](const Guess& g) { return g.resonance; });
-  if (fixed == 0 && firstGuess != guesses.end()) {
-    const Real radiusM = setting.radiusCm / 100;
-    const int limit = std::min(4096, static_cast<int>(2 * firstGuess->length / radiusM));
-    int n = SegmentsFor(firstGuess->length, lambda, 10);
-    std::optional<ReactanceRoot> at = RootNear(sample, f, n, firstGuess->length, lengthOnly);
-    while (at && 2 * n <= limit) {
-      const std::optional<ReactanceRoot> next =
-          RootNear(sample, f, 2 * n, at->root->lengthMetres, lengthOnly);
-      if (!next) break;
-      n *= 2;
-      const PointSample x = *at->root;
-      const PointSample y = *next->root;
-      at = next;
-      if (std::fabs(y.lengthMetres - x.lengthMetres) <= Real(0.0002L) * y.lengthMetres &&
-          std::fabs(y.input.re - x.input.re) <= Real(0.002L) * std::fabs(y.input.re)) {
-        break;
-      }
+  if (fixed == 0) {
+    Real at = lambda / 2;  // no resonance to converge on: a half wave
+    if (firstGuess != guesses.end()) {
+      const int coarse = SegmentsFor(firstGuess->length, lambda, 10);
+      const std::optional<ReactanceRoot> root =
+          RootNear(sample, f, coarse, firstGuess->length, lengthOnly);
+      at = root ? root->root->lengthMetres : firstGuess->length;
     }
-    segments = n;
-    // The answer to the full tolerance, Brent going on from the last, narrow bracket.
-    if (at) first = RefineRoot(sample, at->before, at->after, tolerance);
-  } else if (fixed == 0) {
-    // No resonance to converge on: the engine's own count at a half wave.
     DipoleSetting d;
     d.frequencyMHz = f;
-    d.lengthMetres = lambda / 2;
+    d.lengthMetres = at;
     d.radiusCm = setting.radiusCm;
     d.height = setting.height;
     d.perfectGround = setting.perfectGround;
     d.conductivity = setting.conductivity;
     d.permittivity = setting.permittivity;
-    segments = solver.SolveWithSegments(d, 0).segments;
+    const ModelPoint chosen = solver.SolveWithSegments(d, 0);
+    segments = chosen.segments;
+    for (const std::string& w : chosen.warnings) {
+      if (std::find(report.warnings.begin(), report.warnings.end(), w) == report.warnings.end()) {
+        report.warnings.push_back(w);
+      }
+    }
   }
   report.segments = segments;
 
   for (const Guess& g : guesses) {
-    std::optional<ReactanceRoot> root;
-    if (first && &g == &*firstGuess) {
-      root = first;
-    } else {
-      root = RootNear(sample, f, segments, g.length, tolerance);
-    }
+    const std::optional<ReactanceRoot> root = RootNear(sample, f, segments, g.length, tolerance);
     if (!root) continue;
     const bool known = std::any_of(report.roots.begin(), report.roots.end(), [&](const auto& r) {
       return std::fabs(r.root->lengthMetres - root->root->lengthMetres) < tolerance.x;

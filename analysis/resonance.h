@@ -36,11 +36,11 @@ ResonateReport ComputeResonateReport(const solver::GaussRule& rule, const Resona
 // The same search on the accurate engine (solver's choice is kAccurate; the wavelength is
 // c / f with c = 299792458 m/s): a smooth model, so no mode jumps, and the band's edges by
 // Brent's method. Every sample after the scan uses one segment count: the choice's, or
-// else the first count from the engine's start whose doubling moves the reactance at the
-// resonance by less than the scan's slope times 1 mm (so the resonant length by under 1 mm)
-// and the resistance by under 0.2 %. The scan itself (0.2 to 1.2 wavelengths in steps of
-// 0.05) runs at 10 segments per wavelength of the longest length and only brackets the
-// roots; each bracket is checked, and moved by a step if needed, at the final count.
+// else the engine's automatic count (the impedance converged to 0.05 % + 0.05 ohm) at the
+// first resonance as a coarse count places it, or at a half wave when there is none; that
+// solve's warnings (not converged, thick wire) join the report's. The scan itself (0.2 to 1.2
+// wavelengths in steps of 0.05) runs at 10 segments per wavelength of the longest length and only
+// brackets the roots; each bracket is checked, and moved by a step if needed, at the final count.
 ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const ResonateSetting& setting,
                                              Real z0);
 

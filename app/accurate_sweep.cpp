@@ -1,6 +1,8 @@
 #include "app/accurate_sweep.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/number_format.h"
 #include "driver/sweep_kinds.h"
@@ -71,13 +73,24 @@ void ComputeAccurateSweep(analysis::ModelSolver& solver, driver::SweepKind kind,
   if (descriptor.sweptField == &driver::RunParameters::lengthMetres) {
     solver.ExpectLengthsUpTo(std::max(parameters.startValue, parameters.stopValue));
   }
-  observer.SweepStarting(kind, parameters, 0);
   Real& swept = parameters.*descriptor.sweptField;
+  // The swept values of the classic loop, to the last bit.
+  const auto value = [&](int16_t i) { return parameters.startValue + Real(i - 1) * stepSize; };
+  // A height sweep is one frequency over many heights: the engine's height sweep fills the
+  // free-space part of the matrix once (the same points as one solve per height).
+  std::vector<analysis::ModelPoint> heights;
+  if (kind == driver::SweepKind::ImpedanceVsHeight) {
+    std::vector<Real> at;
+    for (int16_t i = 1; i <= driver::kSweepPoints; ++i) at.push_back(value(i));
+    heights = solver.SolveHeights(SettingOf(parameters), at, segments);
+  }
+  observer.SweepStarting(kind, parameters, 0);
   for (int16_t i = 1; i <= driver::kSweepPoints; ++i) {
     observer.PointStarting(i);
-    // The swept values of the classic loop, to the last bit.
-    swept = parameters.startValue + Real(i - 1) * stepSize;
-    const analysis::ModelPoint point = solver.SolveWithSegments(SettingOf(parameters), segments);
+    swept = value(i);
+    const analysis::ModelPoint point =
+        heights.empty() ? solver.SolveWithSegments(SettingOf(parameters), segments)
+                        : std::move(heights[static_cast<std::size_t>(i - 1)]);
     if (point.singular) {
       throw RunTimeError(RunTimeError::kIllegalFunctionCall,
                          "the accurate engine's matrix is singular at point " + std::to_string(i));

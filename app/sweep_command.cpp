@@ -99,7 +99,7 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   if (request.s1pFile) written.push_back({"--s1p", *request.s1pFile});
   if (request.swrGraphFile) written.push_back({"--swr-graph", *request.swrGraphFile});
   if (request.smithFile) written.push_back({"--smith", *request.smithFile});
-  CheckOutputsBeforeTheRun(written, inputs);
+  CheckOutputsBeforeTheRun(written, inputs, directories);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
@@ -124,7 +124,28 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
       classic ? std::string("classic model (the dialogue's)")
               : "accurate model, " + std::to_string(segmentCount) + " segments, " +
                     analysis::GroundModelName(request.choice.groundModel) + " ground";
-  outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
+  // The graph is drawn from the bytes this run wrote, not from a second reading of --data,
+  // which another process may have replaced by now (or which is a pipe, a terminal or
+  // /dev/null), and written with the other outputs: all of them are this run's, or none.
+  std::optional<std::string> graphWarning;
+  SweepOutputs::FinalOutputs frequencyOutputs = FrequencySweepOutputs(request, modelText);
+  if (request.graphFile) {
+    outputs.SetFinalOutputs([&, frequencyOutputs](
+                                const std::vector<SweepOutputs::SweptPoint>& points) {
+      std::vector<PendingOutput> files;
+      if (frequencyOutputs) files = frequencyOutputs(points);
+      GraphPng graph = RenderGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
+                                      request.configFile, *request.graphFile, directories);
+      if (graph.bytes) {
+        files.push_back({*request.graphFile, std::move(*graph.bytes)});
+      } else {
+        graphWarning = graph.warning;
+      }
+      return files;
+    });
+  } else {
+    outputs.SetFinalOutputs(frequencyOutputs);
+  }
   SolvedPoints solved;
   if (request.pattern) solved = AddPatternColumns(outputs, request, rule ? &*rule : nullptr);
   if (classic) {
@@ -142,12 +163,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
-  if (!request.graphFile) return driver::kExitDone;
-  // Drawn from the bytes this run wrote, not from a second reading of --data, which another
-  // process may have replaced by now (or which is a pipe, a terminal or /dev/null).
-  if (const auto warning = WriteGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
-                                         request.configFile, *request.graphFile, directories)) {
-    std::cerr << "dipole sweep: " << *warning << "\n";
+  if (graphWarning) {
+    std::cerr << "dipole sweep: " << *graphWarning << "\n";
     return driver::kExitPlotWarning;
   }
   return driver::kExitDone;

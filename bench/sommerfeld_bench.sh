@@ -7,7 +7,8 @@
 #   2. a 101-point height sweep at 7 MHz: a half wave (21.41 m), radius 1 mm, heights 0.01
 #      to 1 wavelength over the same ground; nec2c 101 segments in 101 structures of one
 #      deck (NX), the engine 100.
-# Also prints where the engine's time goes (kernel tables against fill and solve).
+#   3. dipole resonate (7.1 MHz, 1 mm, 10 m over 0.005/13) as a whole process (hyperfine).
+# Prints a markdown table, then where the engine's time goes (kernel tables, fill, solve).
 #
 #   bench/sommerfeld_bench.sh [BUILD_DIR] [REPETITIONS]
 #
@@ -73,12 +74,30 @@ race() {
     echo $((t2 - t1)) >>nec.times
   done
   awk -v a="$(median <ours.times)" -v b="$(median <nec.times)" -v n="$name" 'BEGIN {
-    printf "101-point %s sweep, medians of '"$reps"' alternating runs:\n", n
-    printf "  dipole engine  %8.1f ms\n  nec2c GN 2     %8.1f ms\n  ratio          %8.1f x\n", a / 1000, b / 1000, b / a
-  }'
-  echo -n "  where the engine's time goes: "
-  "$sweep" "$@" --profile 2>&1 >/dev/null
+    printf "| 101-point %s sweep | %.1f ms | %.1f ms | %.1f x |\n", n, a / 1000, b / 1000, b / a
+  }' >>rows.md
+  echo "- $name sweep, where the engine's time goes: $("$sweep" "$@" --profile 2>&1 >/dev/null)" >>where.md
 }
 
+: >rows.md
+: >where.md
 race frequency "${frequencyArgs[@]}"
 race height "${heightArgs[@]}"
+
+# 3. dipole resonate as a whole process (the default accurate engine over the Sommerfeld
+# ground), median of hyperfine's runs; nec2c has no such command.
+dipole=$build/dipole
+if [ -x "$dipole" ] && command -v hyperfine >/dev/null; then
+  hyperfine -N -w 3 -r "$((reps * 3))" --export-json resonate.json \
+    "$dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13" >/dev/null
+  median_s=$(grep -o '"median": [0-9.e-]*' resonate.json | head -1 | cut -d' ' -f2)
+  awk -v m="$median_s" 'BEGIN {printf "| dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13 | %.1f ms | | |\n", 1000 * m}' >>rows.md
+fi
+
+echo "medians of $reps alternating whole-process runs (resonate: hyperfine, $((reps * 3)) runs)"
+echo
+echo "| | dipole engine | nec2c GN 2 | ratio |"
+echo "|---|---|---|---|"
+cat rows.md
+echo
+cat where.md

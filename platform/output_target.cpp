@@ -147,6 +147,10 @@ std::optional<std::string> FirstSharedFile(const std::vector<NamedPath>& outputs
     if (!read) continue;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       if (written[i] && SameFile(*written[i], *read)) {
+        if (input.lookedFor && !read->exists) {
+          return outputs[i].label + " would be read as " + input.label + " by later runs (" +
+                 Shown(input.path) + ")";
+        }
         return outputs[i].label + " would overwrite " + input.label + " (" + Shown(input.path) +
                ")";
       }

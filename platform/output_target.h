@@ -43,6 +43,9 @@ bool SameFile(const OutputTarget& a, const OutputTarget& b);
 struct NamedPath {
   std::string label;  // how the user gave it, e.g. "--csv" or "the rule file"
   std::filesystem::path path;
+  // An input the program looks for by name, which need not exist yet (the rule file in each
+  // data directory): an output there would be read in its place by later runs.
+  bool lookedFor = false;
 };
 
 // The first clash among the outputs, or between an output and an input, as a message such

@@ -178,8 +178,10 @@ std::vector<Node> BuildNodes(double k, double d, double a, int q, bool coarse = 
 // The kernels of one problem as functions of the axial offset tau >= 0.
 class Kernels {
  public:
-  Kernels(const Problem& p, const ReflectedKernel* reflected)
-      : k_(2 * std::numbers::pi * p.frequencyHz / kSpeedOfLight),
+  // reflectedOnly: the ground's part alone (no free-space ring kernel), for the height sweep.
+  Kernels(const Problem& p, const ReflectedKernel* reflected, bool reflectedOnly = false)
+      : reflectedOnly_(reflectedOnly),
+        k_(2 * std::numbers::pi * p.frequencyHz / kSpeedOfLight),
         a_(p.radiusM),
         h_(p.heightM),
         kind_(p.ground.kind),
@@ -200,7 +202,7 @@ class Kernels {
   // Kf, Kd of the element integral at offset tau.
   void At(double tau, Complex& kf, Complex& kd) const {
     const double tau2 = tau * tau;
-    Complex gA = RingKernel(k_, a_, tau2);
+    Complex gA = reflectedOnly_ ? Complex(0) : RingKernel(k_, a_, tau2);
     Complex gPhi = gA;
     Complex field = 0;
     switch (kind_) {
@@ -246,6 +248,7 @@ class Kernels {
     return ground::ReflectionVertical(epsC_, psi) * scalarFactor_ * (gTauTau + k_ * k_ * g);
   }
 
+  bool reflectedOnly_;
   double k_, a_, h_;
   GroundKind kind_;
   const ReflectedKernel* reflected_;
@@ -363,8 +366,11 @@ Complex RingKernel(double k, double a, double s2) {
   return staticPart + dynamicPart;
 }
 
-std::vector<Complex> ToeplitzRow(const Problem& p, int segments, const ReflectedKernel* reflected) {
-  const Kernels kernels(p, reflected);
+namespace {
+
+// The row of `kernels` by the rules of the file's header: every fill goes through here, so
+// parts filled apart (the height sweep's) use the nodes of the whole.
+std::vector<Complex> FillRow(const Kernels& kernels, const Problem& p, int segments) {
   const double k = kernels.Wavenumber();
   const double d = p.lengthM / segments;
   const auto size = static_cast<std::size_t>(segments - 1);
@@ -372,6 +378,38 @@ std::vector<Complex> ToeplitzRow(const Problem& p, int segments, const Reflected
   AddNearElements(kernels, k, d, p.radiusM, row);
   AddFarElements(kernels, k, d, 3, std::min<std::size_t>(size, 16), Gauss8(), row);
   AddFarElements(kernels, k, d, 16, size, Gauss4(), row);
+  return row;
+}
+
+}  // namespace
+
+std::vector<Complex> ReflectedToeplitzRow(const Problem& p, int segments,
+                                          const ReflectedKernel& reflected) {
+  if (p.ground.kind != GroundKind::kSommerfeld) {
+    throw std::invalid_argument("reflected kernels are for the Sommerfeld ground");
+  }
+  return FillRow(Kernels(p, &reflected, true), p, segments);
+}
+
+std::vector<Complex> ToeplitzRow(const Problem& p, int segments, const ReflectedKernel* reflected) {
+  if (p.ground.kind == GroundKind::kSommerfeld) {
+    // The free-space row plus the ground's, summed as the height sweep sums them, so that
+    // its rows are these bit for bit.
+    if (reflected == nullptr) {
+      throw std::invalid_argument("the Sommerfeld ground needs its reflected kernels");
+    }
+    Problem freeSpace = p;
+    freeSpace.ground.kind = GroundKind::kFreeSpace;
+    std::vector<Complex> row = ToeplitzRow(freeSpace, segments, nullptr);
+    const std::vector<Complex> ground = ReflectedToeplitzRow(p, segments, *reflected);
+    for (std::size_t q = 0; q < row.size(); ++q) row[q] += ground[q];
+    return row;
+  }
+  const Kernels kernels(p, reflected);
+  const double k = kernels.Wavenumber();
+  const double d = p.lengthM / segments;
+  const auto size = static_cast<std::size_t>(segments - 1);
+  std::vector<Complex> row = FillRow(kernels, p, segments);
   const Complex zi = InternalImpedanceOf(p);
   if (zi != 0.0) {
     for (std::size_t q = 0; q < std::min<std::size_t>(size, 2); ++q) {

@@ -41,6 +41,13 @@ std::complex<double> RingKernel(double k, double a, double s2);
 std::vector<std::complex<double>> ToeplitzRow(const Problem&, int segments,
                                               const ReflectedKernel* reflected);
 
+// The Sommerfeld ground's part alone of ToeplitzRow (GroundKind::kSommerfeld, else throws
+// std::invalid_argument): the same nodes and rules; ToeplitzRow over that ground is the
+// free-space row plus this one, summed in that order. The height sweep fills the free-space row
+// once and this per height.
+std::vector<std::complex<double>> ReflectedToeplitzRow(const Problem&, int segments,
+                                                       const ReflectedKernel& reflected);
+
 // One element for the basis functions centred at xm and xn (m), for the dense check:
 // the same kernel and quadrature as ToeplitzRow with q from the positions.
 std::complex<double> MatrixElement(const Problem&, int segments, const ReflectedKernel* reflected,

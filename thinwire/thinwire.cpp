@@ -27,7 +27,7 @@ bool Positive(double v) {
 }
 
 std::string Format(const char* format, double value) {
-  char text[160];
+  char text[320];
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
@@ -152,7 +152,17 @@ void AddWarnings(const Problem& p, Solution& s) {
                  "down to 0.01 only",
                  p.heightM / lambda));
     }
-    if (p.ground.kind == GroundKind::kReflection && p.heightM < 0.1 * lambda) {
+    if (p.ground.kind == GroundKind::kReflection && p.heightM < 0.02 * lambda) {
+      // Measured against the Sommerfeld ground (20.3 m of 1 mm at 7.1 MHz, 96 segments, over
+      // 0.001/5, 0.005/13, 0.03/20): at 0.02 wavelength the reflection model's resistance is
+      // 17 to 143 % low, at 0.01 negative or 1.8 times the exact one, with reactances of 575
+      // to 1134 ohm against 38 to 63.
+      s.warnings.push_back(
+          Format("meaningless this low: at %.3g wavelengths (below 0.02) the "
+                 "reflection-coefficient ground's impedance is not even near the exact one (its "
+                 "resistance can come out negative); use --ground-model sommerfeld",
+                 p.heightM / lambda));
+    } else if (p.ground.kind == GroundKind::kReflection && p.heightM < 0.1 * lambda) {
       s.warnings.push_back(
           Format("the reflection-coefficient ground is a rough approximation this low (%.3g "
                  "wavelengths); the Sommerfeld ground is exact",
@@ -160,10 +170,18 @@ void AddWarnings(const Problem& p, Solution& s) {
     }
   }
   if (s.segments > 0 && !s.converged && p.segments == 0) {
-    s.warnings.push_back(
-        Format("the impedance had not converged when the segments reached %.3g radii or the "
-               "count its limit; the delta gap's capacitance keeps growing on a thick wire",
-               d / p.radiusM));
+    char text[400];
+    const double tolerance = kRelativeTolerance * std::abs(s.impedance) + kOhmTolerance;
+    const bool atLimit = 2 * s.segments > kMaxSegments;
+    std::snprintf(text, sizeof text,
+                  "the impedance has not converged to 0.05 %% + 0.05 ohm (%.3g ohm): the last "
+                  "doubling, to %d segments, moved it by %.3g ohm, so it is uncertain by about "
+                  "twice that; %s",
+                  tolerance, s.segments, s.lastChange,
+                  atLimit ? "the count reached its limit of 4096"
+                          : "the segments reached half a radius, below which the delta gap's "
+                            "capacitance grows with the count");
+    s.warnings.push_back(text);
   }
 }
 
@@ -185,6 +203,7 @@ Solution SolveChecked(const Problem& p, const ReflectedKernel* reflected) {
       if (next.singular) break;
       const double change = std::abs(next.impedance - s.impedance);
       s = std::move(next);
+      s.lastChange = change;
       if (change <= kRelativeTolerance * std::abs(s.impedance) + kOhmTolerance) {
         s.converged = true;
         break;

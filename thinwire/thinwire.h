@@ -48,7 +48,12 @@ struct Problem {
   // Even, 2 .. 4096. 0 = automatic: from segments of at most a tenth of a wavelength the
   // count doubles until the impedance moves by at most 0.05 % of |Z| + 0.05 ohm, or the
   // segments would fall below half a radius, or the count past 4096 (then converged is
-  // false, with a warning).
+  // false, with a warning that gives the last change). The impedance of a tube converges
+  // slowly, the change shrinking by only about 0.7 a doubling while segments are many
+  // radii long (nec2c's does too), so the count the criterion needs grows with the radius:
+  // 384 segments a half wave at a radius of 1.2e-5 wavelengths, 768 at 2.4e-5, 3072 at
+  // 2.4e-4; from about 4e-4 the segments may reach half a radius first
+  // (bench/segment_policy.sh).
   int segments = 0;
   // The feed: 0 is a delta gap at the centre node. A width w > 0 is a uniform field V/w
   // over |x| < w/2, as NEC-2's source segment of length w, for comparing at equal gaps.
@@ -61,6 +66,8 @@ struct Solution {
   std::complex<double> impedance;  // ohm, at the centre feed, 1 V across the gap
   int segments = 0;                // count used
   bool converged = false;          // automatic choice met its criterion (false for a fixed count)
+  // Automatic choice: |Z_N - Z_{N/2}| of the last doubling, ohm (0 when none was made).
+  double lastChange = 0;
   // The N + 1 node positions, m from the feed, -L/2 .. L/2, and the current at them for
   // 1 V (A; the ends are 0). Between nodes the current is piecewise sinusoidal:
   // I(x) = [I_i sin(k (x_{i+1} - x)) + I_{i+1} sin(k (x - x_i))] / sin(k d).
@@ -110,11 +117,11 @@ std::vector<Solution> SolveSweep(const Problem&, const std::vector<double>& freq
 // A height sweep at one frequency (what `sweep --kind 5` asks of this engine): with
 // problem.segments = 0 the count is chosen once, at the lowest height (where the ground
 // couples most strongly), and kept for every height, else the fixed count. Each result is
-// Solve's for that height and count, to the engine's quadrature accuracy (tests/thinwire
-// compare the two), but cheaper: over the Sommerfeld ground the free-space part of the
-// matrix is filled once for the sweep and per height only the reflected part, from one
-// kernel table per height (thinwire/height_sweep.cpp). Throws std::invalid_argument as
-// Solve for any height that cannot be solved, before solving any.
+// Solve's for that height and count to rounding (tests/thinwire compare the two), but
+// cheaper: over the Sommerfeld ground the free-space part of the matrix is filled once for
+// the sweep and per height only the ground's part, by the same fill, from one kernel table
+// per height (thinwire/height_sweep.cpp). Throws std::invalid_argument as Solve for any
+// height that cannot be solved, before solving any.
 std::vector<Solution> SolveHeightSweep(const Problem&, const std::vector<double>& heightsM);
 
 // Conductivity of a named wire metal in S/m: "perfect" (infinity), "copper" (5.8e7),

@@ -81,6 +81,7 @@ struct RefusalCase {
   // value the option parser refuses, whose message names it already).
   const char* sweepOption;
   const char* option;
+  bool patternTakesIt = true;  // dipole pattern has no --z0
 };
 
 const RefusalCase kRefusals[] = {
@@ -135,6 +136,12 @@ const RefusalCase kRefusals[] = {
      Overrides{{"ground", "-1e-4000,13"}}, Overrides{{"ground", "-1e-4000,13"}},
      "entry refused: ground conductivity must be 0 or at least 2.2250738585072014e-308 in size",
      "--ground", "--ground"},
+    {"WireConductivityBelowDoubleRange", Overrides{{"wire", "1e-4000"}},
+     Overrides{{"wire", "1e-4000"}}, Overrides{{"wire", "1e-4000"}},
+     "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0", "", ""},
+    {"Z0BelowDoubleRange", Overrides{{"z0", "1e-4000"}, {"csv", "t.csv"}},
+     Overrides{{"z0", "1e-4000"}}, Overrides{{"z0", "1e-4000"}},
+     "--z0 must be at least 2.2250738585072014e-308", "", "", false},
     {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
      Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'", "", ""},
     // Units: one kind of quantity per option, and only known units.
@@ -208,7 +215,8 @@ TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
       {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt, c.sweepOption},
       {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt, c.option},
       {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt, c.option},
-      {"pattern", c.point ? std::optional(Pattern(*c.point)) : std::nullopt, c.option},
+      {"pattern", c.point && c.patternTakesIt ? std::optional(Pattern(*c.point)) : std::nullopt,
+       c.option},
       {"compare", c.point ? std::optional(Compare(*c.point)) : std::nullopt, c.option},
   };
   for (const auto& [command, args, option] : runs) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -271,6 +272,53 @@ TEST(Segments, AFixedCountIsUsedAndReportedNotConverged) {
   EXPECT_EQ(s.current.size(), 51u);
 }
 
+TEST(Segments, TheAutomaticCountMeetsItsCriterionOrSaysWhyNot) {
+  struct Case {
+    const char* name;
+    Problem problem;
+    bool converged;
+    const char* warning;  // nullptr: none at all
+  };
+  Problem over = FreeSpace(7.1, 20.3, 0.001);
+  over.heightM = 10;
+  over.ground.kind = GroundKind::kSommerfeld;
+  over.ground.halfSpace = {0.005, 13};
+  Problem fat = over;
+  fat.radiusM = 0.025;  // the segments reach half a radius before the criterion holds
+  const Case cases[] = {
+      {"0.5 mm, free space", FreeSpace(7.1, 20.3, 0.0005), true, nullptr},
+      {"1 cm, free space", FreeSpace(7.1, 20.3, 0.01), true, nullptr},
+      {"1 mm, 10 m over 0.005/13", over, true, nullptr},
+      {"2.5 cm, 10 m over 0.005/13", fat, false, "the segments reached half a radius"},
+      {"thick, 0.5 m", FreeSpace(7.1, 20.3, 0.5), false, "thick wire"},
+  };
+  for (const Case& c : cases) {
+    const Solution s = Solve(c.problem);
+    EXPECT_EQ(s.converged, c.converged) << c.name;
+    if (c.warning == nullptr) {
+      EXPECT_TRUE(s.warnings.empty()) << c.name << ": " << s.warnings.front();
+    } else {
+      bool found = false;
+      for (const std::string& w : s.warnings)
+        found = found || w.find(c.warning) != std::string::npos;
+      EXPECT_TRUE(found) << c.name;
+    }
+    // The reported last change is the doubling's, and the criterion holds when converged.
+    Problem half = c.problem;
+    half.segments = s.segments / 2;
+    const double change = std::abs(s.impedance - Solve(half).impedance);
+    EXPECT_NEAR(s.lastChange, change, 1e-9 * std::abs(s.impedance)) << c.name;
+    EXPECT_EQ(change <= 5e-4 * std::abs(s.impedance) + 0.05, c.converged) << c.name;
+    if (!c.converged) {
+      char moved[64];
+      std::snprintf(moved, sizeof moved, "moved it by %.3g ohm", change);
+      bool named = false;
+      for (const std::string& w : s.warnings) named = named || w.find(moved) != std::string::npos;
+      EXPECT_TRUE(named) << c.name << ": " << moved;
+    }
+  }
+}
+
 TEST(Warnings, ThickWiresShortSegmentsAndLowWiresAreNamed) {
   auto has = [](const Solution& s, const std::string& word) {
     for (const std::string& w : s.warnings) {
@@ -284,11 +332,11 @@ TEST(Warnings, ThickWiresShortSegmentsAndLowWiresAreNamed) {
   const Solution automatic = Solve(thick);
   EXPECT_FALSE(automatic.converged);
   EXPECT_TRUE(has(automatic, "thick wire"));
-  EXPECT_TRUE(has(automatic, "had not converged"));
+  EXPECT_TRUE(has(automatic, "has not converged"));
   thick.segments = 200;  // 0.2 radii
   const Solution t = Solve(thick);
   EXPECT_TRUE(has(t, "short segments"));
-  EXPECT_FALSE(has(t, "had not converged"));  // a fixed count is the user's choice
+  EXPECT_FALSE(has(t, "has not converged"));  // a fixed count is the user's choice
   Problem low = FreeSpace(7.1, 20.3, 0.001);
   low.ground.kind = GroundKind::kReflection;
   low.ground.halfSpace = {0.005, 13};
@@ -297,6 +345,36 @@ TEST(Warnings, ThickWiresShortSegmentsAndLowWiresAreNamed) {
   const Solution l = Solve(low);
   EXPECT_TRUE(has(l, "too close to the ground"));
   EXPECT_TRUE(has(l, "reflection-coefficient ground"));
+}
+
+TEST(Warnings, TheReflectionGroundIsCalledMeaninglessBelowTwoHundredthsOfAWavelength) {
+  auto has = [](const Solution& s, const std::string& word) {
+    for (const std::string& w : s.warnings) {
+      if (w.find(word) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const double lambda = 299792458.0 / 7.1e6;
+  struct Case {
+    double heightWavelengths;
+    GroundKind kind;
+    bool meaningless, rough;
+  };
+  for (const Case& c : {Case{0.01, GroundKind::kReflection, true, false},
+                        Case{0.0199, GroundKind::kReflection, true, false},
+                        Case{0.0201, GroundKind::kReflection, false, true},
+                        Case{0.05, GroundKind::kReflection, false, true},
+                        Case{0.2, GroundKind::kReflection, false, false},
+                        Case{0.01, GroundKind::kSommerfeld, false, false}}) {
+    Problem p = FreeSpace(7.1, 20.3, 0.001);
+    p.ground.kind = c.kind;
+    p.ground.halfSpace = {0.005, 13};
+    p.heightM = c.heightWavelengths * lambda;
+    p.segments = 20;
+    const Solution s = Solve(p);
+    EXPECT_EQ(has(s, "meaningless this low"), c.meaningless) << c.heightWavelengths;
+    EXPECT_EQ(has(s, "rough approximation"), c.rough) << c.heightWavelengths;
+  }
 }
 
 TEST(ProblemError, RefusesWhatCannotBeSolved) {

@@ -1,6 +1,6 @@
 // SolveHeightSweep against Solve at each height: the sweep fills the free-space part once
-// and the reflected part with its own quadrature, so the two must agree to quadrature
-// accuracy, far inside the automatic count's convergence criterion (0.05 % + 0.05 ohm).
+// and the ground's part per height by the same fill, so the two must agree to rounding, far
+// inside the automatic count's convergence criterion (0.05 % + 0.05 ohm).
 #include <gtest/gtest.h>
 
 #include <cmath>
