@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # More classic modes against the converged answer: the free-space input impedance of the
-# classic model (dipole point --model classic --modes N, its "free_space" part) for N = 3 to
+# classic model (dipole point --model classic --modes N, its "free_space" value) for N = 3 to
 # 20, beside the accurate engine (tools/thinwire_point, its automatic segment count) and
 # nec2c (401 and 801 segments; the 401 answer is printed too, so its convergence shows), at a
 # half wave (20.3 m) and near a full wave (38 m, 0.9 wavelength), for a 1 mm wire (ordinary
