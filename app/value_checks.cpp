@@ -182,11 +182,17 @@ analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues
     if (const std::optional<double> metal = thinwire::WireConductivity(*wire)) {
       choice.wireConductivity = *metal;
     } else {
-      const Real sigma = ParseNumberArgument(*wire, "--wire");
+      const std::string refusal =
+          "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0, got '" +
+          *wire + "'";
+      Real sigma = 0;
+      try {
+        sigma = ParseNumberArgument(*wire, "--wire");
+      } catch (const UsageError&) {
+        throw UsageError(refusal);  // a metal it does not know is not "not a number"
+      }
       if (!(sigma > 0) || !FiniteInDouble(sigma) || !NotTooSmallForDouble(sigma)) {
-        throw UsageError(
-            "--wire must be perfect, copper, aluminium or a conductivity in S/m "
-            "above 0");
+        throw UsageError(refusal);
       }
       choice.wireConductivity = static_cast<double>(sigma);
     }
