@@ -247,7 +247,14 @@ void SideJson(JsonWriter& json, const Side& side) {
 
 std::string CompareJson(const CompareReport& r) {
   JsonWriter json;
+  // "model" is the computed side below; the engine that computed it is "model_kind".
   json.BeginObject().Key("model_kind").String(analysis::ModelName(r.modelKind));
+  json.Key("segments");
+  if (r.modelKind == analysis::Model::kAccurate) {
+    json.Number(r.segments);
+  } else {
+    json.Null();
+  }
   json.Field("z0_ohm", r.z0).Field("target_mhz", r.targetMHz).Field("length_m", r.lengthM);
   SideJson(json, r.measured);
   SideJson(json, r.model);

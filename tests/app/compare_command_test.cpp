@@ -68,6 +68,8 @@ TEST(CompareCommand, ResonancesBandsAndLengthChangeOfTheMeasurementAndTheModel) 
   EXPECT_NEAR(JsonNumber(json, "new_length_m"), 10.2 * measuredMHz / 14.2, 1e-9);
   EXPECT_NEAR(JsonNumber(json, "length_change_m"), 10.2 * measuredMHz / 14.2 - 10.2, 1e-9);
   EXPECT_DOUBLE_EQ(JsonNumber(json, "z0_ohm"), 50);
+  EXPECT_NE(json.find("\"model_kind\": \"accurate\""), std::string::npos) << json;
+  EXPECT_GE(JsonNumber(json, "segments"), 2);
 
   const auto text = RunDipole(Compare(Measured().string(), {}), dir);
   ASSERT_EQ(text.exitCode, 0) << text.err;
