@@ -66,7 +66,8 @@ SweepSegments ChooseSweepSegments(analysis::ModelSolver& solver, driver::SweepKi
 
 void ComputeAccurateSweep(analysis::ModelSolver& solver, driver::SweepKind kind,
                           driver::RunParameters& parameters, int segments,
-                          driver::SweepObserver& observer, Warnings& warnings) {
+                          driver::SweepObserver& observer, Warnings& warnings,
+                          const SolvedPoints& solved) {
   const driver::SweepKindDescriptor& descriptor = driver::DescriptorOf(kind);
   const Real stepSize = (parameters.stopValue - parameters.startValue) / (driver::kSweepPoints - 1);
   if (descriptor.sweptField == &driver::RunParameters::lengthMetres) {
@@ -95,6 +96,7 @@ void ComputeAccurateSweep(analysis::ModelSolver& solver, driver::SweepKind kind,
                          "the accurate engine's matrix is singular at point " + std::to_string(i));
     }
     warnings.Add(point.warnings);
+    if (solved) solved(point);
     driver::SweepPointReport report;
     report.index = i;
     report.sweptValue = swept;

@@ -3,6 +3,7 @@
 // into the same observer, so the results file and the table keep their layout.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "analysis/model_point.h"
@@ -24,11 +25,16 @@ struct SweepSegments {
 SweepSegments ChooseSweepSegments(analysis::ModelSolver& solver, driver::SweepKind kind,
                                   const driver::RunParameters& parameters);
 
+// Handed each solved point before the observer hears of its row.
+using SolvedPoints = std::function<void(const analysis::ModelPoint&)>;
+
 // The sweep at that count. The swept field of `parameters` ends at the last point's value;
-// every point's engine warnings are added to `warnings`.
+// every point's engine warnings are added to `warnings`; `solved`, when given, sees every
+// point with its current.
 void ComputeAccurateSweep(analysis::ModelSolver& solver, driver::SweepKind kind,
                           driver::RunParameters& parameters, int segments,
-                          driver::SweepObserver& observer, Warnings& warnings);
+                          driver::SweepObserver& observer, Warnings& warnings,
+                          const SolvedPoints& solved = {});
 
 // The setting of the point the parameters stand at (a sweep's ground is never perfect).
 analysis::DipoleSetting SettingOf(const driver::RunParameters& parameters);

@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -129,6 +130,11 @@ int Main(int argc, char** argv, const CommandContext& context) {
     } catch (const RunTimeError& error) {
       std::cerr << "dipole " << command.name << ": error " << error.number() << ": " << error.what()
                 << "\n";
+      return kExitError;
+    } catch (const std::exception& error) {
+      // A check that let a value through to an engine that refuses it: still a message and
+      // exit 1 (the outputs' temporaries removed on the way), never an abort.
+      std::cerr << "dipole " << command.name << ": error: " << error.what() << "\n";
       return kExitError;
     }
   }

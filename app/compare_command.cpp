@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "analysis/model_point.h"
 #include "app/chart_outputs.h"
@@ -24,6 +25,7 @@
 #include "interchange/touchstone.h"
 #include "platform/bounded_input.h"
 #include "platform/data_files.h"
+#include "platform/output_target.h"
 #include "platform/runtime_error.h"
 #include "solver/gauss_rule.h"
 
@@ -60,6 +62,9 @@ struct CompareRequest {
   std::optional<Real> z0;
   std::optional<fs::path> swrGraph;
   std::optional<fs::path> smithChart;
+  // How the user named each picture, for a clash.
+  std::string swrLabel = "--swr-graph";
+  std::string smithLabel = "--smith";
   bool json = false;
 };
 
@@ -98,8 +103,18 @@ CompareRequest ReadCompareRequest(const std::vector<std::string>& args) {
     if (options.Has("swr-graph") || options.Has("smith")) {
       throw UsageError("--graph names both pictures: give it or --swr-graph/--smith");
     }
+    // Two names are made from this one: a stream, a device or a FIFO has no room for them
+    // (/dev/full-swr would be a new file beside the device).
+    const platform::OutputTarget target = platform::ResolveOutputTarget(*graph);
+    if (target.streamFd >= 0 || (target.exists && !target.regular)) {
+      throw UsageError("--graph " + *graph +
+                       ": two picture files are named from it (FILE-swr, FILE-smith), which a "
+                       "stream or device cannot be; give --swr-graph and --smith");
+    }
     request.swrGraph = WithSuffix(*graph, "-swr");
     request.smithChart = WithSuffix(*graph, "-smith");
+    request.swrLabel = "--graph (the SWR picture)";
+    request.smithLabel = "--graph (the Smith chart)";
   } else {
     request.swrGraph = options.OptionalText("swr-graph");
     request.smithChart = options.OptionalText("smith");
@@ -232,7 +247,14 @@ void SideJson(JsonWriter& json, const Side& side) {
 
 std::string CompareJson(const CompareReport& r) {
   JsonWriter json;
+  // "model" is the computed side below; the engine that computed it is "model_kind".
   json.BeginObject().Key("model_kind").String(analysis::ModelName(r.modelKind));
+  json.Key("segments");
+  if (r.modelKind == analysis::Model::kAccurate) {
+    json.Number(r.segments);
+  } else {
+    json.Null();
+  }
   json.Field("z0_ohm", r.z0).Field("target_mhz", r.targetMHz).Field("length_m", r.lengthM);
   SideJson(json, r.measured);
   SideJson(json, r.model);
@@ -276,8 +298,8 @@ interchange::OnePort ReadMeasured(const fs::path& path) {
 int RunCompareCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const CompareRequest request = ReadCompareRequest(args);
   std::vector<platform::NamedPath> outputs;
-  if (request.swrGraph) outputs.push_back({"--graph (SWR)", *request.swrGraph});
-  if (request.smithChart) outputs.push_back({"--graph (Smith)", *request.smithChart});
+  if (request.swrGraph) outputs.push_back({request.swrLabel, *request.swrGraph});
+  if (request.smithChart) outputs.push_back({request.smithLabel, *request.smithChart});
   std::vector<platform::NamedPath> inputs = {{"--s1p", request.measuredFile}};
   const platform::DataDirectories& directories = context.dataDirectories;
   const bool classic = request.choice.model == analysis::Model::kClassic;
@@ -286,7 +308,7 @@ int RunCompareCommand(const std::vector<std::string>& args, const CommandContext
         {"the rule file",
          platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
   }
-  CheckOutputsBeforeTheRun(outputs, inputs);
+  CheckOutputsBeforeTheRun(outputs, inputs, directories);
   const interchange::OnePort measured = ReadMeasured(request.measuredFile);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);

@@ -2,14 +2,15 @@
 
 #include "platform/framebuffer_graphics.h"
 #include "platform/png_writer.h"
+#include "platform/safe_output.h"
 #include "plot/graph.h"
 
 namespace dipole::app {
 
-std::optional<std::string> WriteGraphPng(const plot::DataSource& data,
-                                         const std::optional<std::filesystem::path>& configFile,
-                                         const std::filesystem::path& pngFile,
-                                         const platform::DataDirectories& dataDirectories) {
+GraphPng RenderGraphPng(const plot::DataSource& data,
+                        const std::optional<std::filesystem::path>& configFile,
+                        const std::filesystem::path& pngFile,
+                        const platform::DataDirectories& dataDirectories) {
   plot::PlotSources sources;
   sources.data = data;
   if (configFile) {
@@ -19,8 +20,22 @@ std::optional<std::string> WriteGraphPng(const plot::DataSource& data,
   }
   platform::FramebufferGraphics screen;
   const plot::PlotOutcome outcome = plot::PlotGraph(sources, screen);
-  if (!outcome.drawn) return outcome.warning;
-  platform::WritePng(screen.Pixels(), pngFile);
+  GraphPng graph;
+  if (!outcome.drawn) {
+    graph.warning = outcome.warning;
+  } else {
+    graph.bytes = platform::PngBytes(screen.Pixels(), pngFile);
+  }
+  return graph;
+}
+
+std::optional<std::string> WriteGraphPng(const plot::DataSource& data,
+                                         const std::optional<std::filesystem::path>& configFile,
+                                         const std::filesystem::path& pngFile,
+                                         const platform::DataDirectories& dataDirectories) {
+  const GraphPng graph = RenderGraphPng(data, configFile, pngFile, dataDirectories);
+  if (!graph.bytes) return graph.warning;
+  platform::WriteOutputFile(pngFile, *graph.bytes);
   return std::nullopt;
 }
 

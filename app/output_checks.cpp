@@ -2,11 +2,26 @@
 
 #include "app/options.h"
 #include "platform/safe_output.h"
+#include "plot/graph.h"
+#include "solver/gauss_rule.h"
+#include "solver/sweep_point.h"
 
 namespace dipole::app {
 
+std::vector<platform::NamedPath> ProgramDataFiles(const platform::DataDirectories& directories) {
+  std::vector<platform::NamedPath> files;
+  const std::string rule = solver::GaussRuleFileName(solver::kGaussOrder);
+  for (const std::filesystem::path& directory : directories) {
+    files.push_back({"the rule file", directory / rule, true});
+    files.push_back({"the display configuration", directory / plot::kDisplayConfigName, true});
+  }
+  return files;
+}
+
 void CheckOutputsBeforeTheRun(const std::vector<platform::NamedPath>& outputs,
-                              const std::vector<platform::NamedPath>& inputs) {
+                              std::vector<platform::NamedPath> inputs,
+                              const platform::DataDirectories& directories) {
+  for (platform::NamedPath& file : ProgramDataFiles(directories)) inputs.push_back(std::move(file));
   if (const std::optional<std::string> clash = platform::FirstSharedFile(outputs, inputs)) {
     throw UsageError(*clash);
   }

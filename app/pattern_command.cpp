@@ -241,18 +241,17 @@ int RunPatternCommand(const std::vector<std::string>& args, const CommandContext
   std::vector<platform::NamedPath> outputs;
   if (request.graphFile) outputs.push_back({"--graph", *request.graphFile});
   if (request.csvFile) outputs.push_back({"--csv", *request.csvFile});
-  std::optional<solver::GaussRule> rule;
+  const platform::DataDirectories& directories = context.dataDirectories;
+  const bool classic = request.choice.model == analysis::Model::kClassic;
   std::vector<platform::NamedPath> inputs;
-  if (request.choice.model == analysis::Model::kClassic) {
-    const platform::DataDirectories& directories = context.dataDirectories;
+  if (classic) {
     inputs.push_back(
         {"the rule file",
          platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
-    CheckOutputsBeforeTheRun(outputs, inputs);
-    rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
-  } else {
-    CheckOutputsBeforeTheRun(outputs, inputs);
   }
+  CheckOutputsBeforeTheRun(outputs, inputs, directories);
+  std::optional<solver::GaussRule> rule;
+  if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
 
   analysis::ModelSolver modelSolver(request.choice, rule ? &*rule : nullptr);
   const analysis::ModelPoint point = modelSolver.Solve(request.setting);

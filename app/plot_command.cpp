@@ -38,7 +38,8 @@ int RunPlotCommand(const std::vector<std::string>& args, const CommandContext& c
              : platform::LocateDataFile(context.dataDirectories, plot::kDisplayConfigName);
   CheckOutputsBeforeTheRun(
       {{"--graph", png}},
-      {{"--data", data}, {config ? "--config" : "the display configuration", configPath}});
+      {{"--data", data}, {config ? "--config" : "the display configuration", configPath}},
+      context.dataDirectories);
   if (const auto fault =
           plot::DisplayConfigFault(plot::ReadDisplayConfig(configPath), configPath)) {
     std::cerr << "dipole plot: " << *fault << "\n";

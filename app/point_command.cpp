@@ -28,7 +28,7 @@ namespace dipole::app {
 
 const char kPointUsage[] =
     "usage: dipole point --frequency MHZ --length M --radius CM --height M\n"
-    "                    --ground SIGMA,EPS_R|perfect [--z0 OHMS] [--current] [--json]\n"
+    "                    --ground SIGMA,EPS_R|NAME [--z0 OHMS] [--current] [--json]\n"
     "                    [--model accurate] [--segments N] [--wire "
     "perfect|copper|aluminium|SIGMA]\n"
     "                    [--ground-model sommerfeld|reflection]\n"

@@ -24,7 +24,7 @@ using analysis::ResonateReport;
 using analysis::ResonateSetting;
 
 const char kResonateUsage[] =
-    "usage: dipole resonate --frequency MHZ --radius CM --height M --ground SIGMA,EPS_R|perfect\n"
+    "usage: dipole resonate --frequency MHZ --radius CM --height M --ground SIGMA,EPS_R|NAME\n"
     "                       [--z0 OHMS] [--json]\n"
     "                       [--model accurate] [--segments N] [--wire "
     "perfect|copper|aluminium|SIGMA]\n"
@@ -40,7 +40,8 @@ const char kResonateUsage[] =
     "reported with the answer; the other options as dipole point has them.\n"
     "--model classic: every length is solved as \"dipole point --model classic\" solves it,\n"
     "from --modes (3) with its own retry; a sign change that comes with a change of the mode\n"
-    "count is a mode jump.\n";
+    "count is a mode jump. More modes do not make it more accurate (README, Which model);\n"
+    "above 7 a warning says so, and below 0.2 wavelength another how far off it is.\n";
 
 int RunResonateCommand(const std::vector<std::string>& args, const CommandContext& context) {
   Options options(args, Join({kDipoleValueOptions, kModelOptions, {"z0"}}), {"json"});

@@ -47,7 +47,7 @@ const char kSweepUsage[] =
     "highest frequency, lowest height or thinnest radius, said on the standard error); the\n"
     "file's title names the count (\"96 SEGMENTS\") and the table's column is \"segments\".\n"
     "--model classic is the dialogue's three-mode model: the file is byte for byte the\n"
-    "dialogue's.\n"
+    "dialogue's; below 0.2 wavelength a warning on the standard error says how far off it is.\n"
     "Kind 4 also writes --s1p FILE (Touchstone v1 one-port, # MHZ S RI R Z0), --swr-graph\n"
     "FILE (SWR against frequency) and --smith FILE (Smith chart normalised to --z0), PNG, or\n"
     "SVG for a name ending in .svg; the other kinds refuse them (no frequency axis). Kind 5\n"
@@ -56,6 +56,24 @@ const char kSweepUsage[] =
     "--ground a named ground (dipole sweep --help lists them).\n"
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
     "output or an input, 3 plot warning or a display size the picture cannot have.\n";
+
+namespace {
+
+// The sweep's lowest height in wavelengths, where the classic model's ground is furthest off:
+// the lowest height of a height sweep, the lowest frequency of a frequency sweep.
+Real LowestHeightWavelengths(driver::SweepKind kind, const driver::RunParameters& p) {
+  const Real low = std::min(p.startValue, p.stopValue);
+  switch (kind) {
+    case driver::SweepKind::ImpedanceVsFrequency:
+      return p.height / solver::WavelengthOf(low);
+    case driver::SweepKind::ImpedanceVsHeight:
+      return low / solver::WavelengthOf(p.frequencyMHz);
+    default:
+      return p.height / solver::WavelengthOf(p.frequencyMHz);
+  }
+}
+
+}  // namespace
 
 int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& context) {
   const SweepRequest request = ParseSweepRequest(args);
@@ -81,7 +99,7 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   if (request.s1pFile) written.push_back({"--s1p", *request.s1pFile});
   if (request.swrGraphFile) written.push_back({"--swr-graph", *request.swrGraphFile});
   if (request.smithFile) written.push_back({"--smith", *request.smithFile});
-  CheckOutputsBeforeTheRun(written, inputs);
+  CheckOutputsBeforeTheRun(written, inputs, directories);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
@@ -106,28 +124,47 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
       classic ? std::string("classic model (the dialogue's)")
               : "accurate model, " + std::to_string(segmentCount) + " segments, " +
                     analysis::GroundModelName(request.choice.groundModel) + " ground";
-  outputs.SetFinalOutputs(FrequencySweepOutputs(request, modelText));
-  if (request.pattern) {
-    AddPatternColumns(outputs, request, rule ? &*rule : nullptr, accurate ? &*accurate : nullptr,
-                      segmentCount);
+  // The graph is drawn from the bytes this run wrote, not from a second reading of --data,
+  // which another process may have replaced by now (or which is a pipe, a terminal or
+  // /dev/null), and written with the other outputs: all of them are this run's, or none.
+  std::optional<std::string> graphWarning;
+  SweepOutputs::FinalOutputs frequencyOutputs = FrequencySweepOutputs(request, modelText);
+  if (request.graphFile) {
+    outputs.SetFinalOutputs([&, frequencyOutputs](
+                                const std::vector<SweepOutputs::SweptPoint>& points) {
+      std::vector<PendingOutput> files;
+      if (frequencyOutputs) files = frequencyOutputs(points);
+      GraphPng graph = RenderGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
+                                      request.configFile, *request.graphFile, directories);
+      if (graph.bytes) {
+        files.push_back({*request.graphFile, std::move(*graph.bytes)});
+      } else {
+        graphWarning = graph.warning;
+      }
+      return files;
+    });
+  } else {
+    outputs.SetFinalOutputs(frequencyOutputs);
   }
+  SolvedPoints solved;
+  if (request.pattern) solved = AddPatternColumns(outputs, request, rule ? &*rule : nullptr);
   if (classic) {
-    // The dialogue's sweep, its standard error included: no warnings of its own.
+    // The dialogue's sweep and bytes; only the standard error says where its answers are
+    // expected to be off (the dialogue itself stays silent).
+    warnings.Add(analysis::ClassicWarnings(LowestHeightWavelengths(request.kind, parameters),
+                                           analysis::ModelChoice{}.modes));
     driver::ComputeSweep(*rule, request.kind, parameters, outputs);
   } else {
     outputs.SolvedBy(driver::SegmentsTitleEnd(segmentCount));
-    ComputeAccurateSweep(*accurate, request.kind, parameters, segmentCount, outputs, warnings);
+    ComputeAccurateSweep(*accurate, request.kind, parameters, segmentCount, outputs, warnings,
+                         solved);
   }
   warnings.Print(std::cerr, "sweep");
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
-  if (!request.graphFile) return driver::kExitDone;
-  // Drawn from the bytes this run wrote, not from a second reading of --data, which another
-  // process may have replaced by now (or which is a pipe, a terminal or /dev/null).
-  if (const auto warning = WriteGraphPng(plot::DataSource(outputs.ResultsBytes(), request.dataFile),
-                                         request.configFile, *request.graphFile, directories)) {
-    std::cerr << "dipole sweep: " << *warning << "\n";
+  if (graphWarning) {
+    std::cerr << "dipole sweep: " << *graphWarning << "\n";
     return driver::kExitPlotWarning;
   }
   return driver::kExitDone;

@@ -4,6 +4,7 @@
 #include <complex>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "analysis/model_pattern.h"
@@ -98,9 +99,8 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
   };
 }
 
-void AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
-                       const solver::GaussRule* rule, analysis::ModelSolver* accurate,
-                       int segments) {
+SolvedPoints AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
+                               const solver::GaussRule* rule) {
   const driver::RunParameters& p = request.parameters;
   analysis::DipoleSetting setting;
   setting.frequencyMHz = p.frequencyMHz;
@@ -109,17 +109,18 @@ void AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
   setting.height = p.startValue;
   setting.conductivity = p.groundConductivity;
   setting.permittivity = p.relativePermittivity;
-  // One classic current per mode count the sweep's retry ends with (one in practice: the
-  // free-space solve is the same at every height).
+  // Classic: one current per mode count the sweep's retry ends with (one in practice: the
+  // free-space solve is the same at every height). Accurate: the row's own point.
   auto currents = std::make_shared<std::map<int16_t, analysis::ModelPoint>>();
-  const auto columns = [setting, currents, rule, accurate,
-                        segments](const driver::SweepPointReport& report) {
+  auto latest = std::make_shared<std::optional<analysis::ModelPoint>>();
+  const auto columns = [setting, currents, latest, rule](const driver::SweepPointReport& report) {
     analysis::DipoleSetting here = setting;
     here.height = report.sweptValue;
     analysis::ModelPoint point;
-    if (accurate) {
-      point = accurate->SolveWithSegments(here, segments);
-      if (point.singular) return std::string(",,");
+    if (rule == nullptr) {
+      if (!latest->has_value()) return std::string(",,");
+      point = std::move(**latest);
+      latest->reset();
     } else {
       auto found = currents->find(report.modeCount);
       if (found == currents->end()) {
@@ -146,6 +147,8 @@ void AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
     }
   };
   outputs.AddCsvColumns(",takeoff (deg),peak gain (dBi)", columns);
+  if (rule != nullptr) return {};
+  return [latest](const analysis::ModelPoint& point) { *latest = point; };
 }
 
 }  // namespace dipole::app

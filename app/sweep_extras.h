@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/model_point.h"
+#include "app/accurate_sweep.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
 #include "solver/gauss_rule.h"
@@ -19,12 +20,12 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
 
 // "takeoff (deg),peak gain (dBi)" after each row of a height sweep. The classic model's
 // current does not depend on the height (its image changes the feed impedance only), so it
-// is solved once; each row's far field takes that current at the row's height, with the
-// input power its own impedance over the ground gives. The accurate engine's current does
-// depend on it: each row's far field takes the current `accurate` solves at that height with
-// `segments`. One of `rule` (classic) and `accurate` is given; both must outlive the sweep.
-void AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
-                       const solver::GaussRule* rule, analysis::ModelSolver* accurate,
-                       int segments);
+// is solved once from `rule`, which must outlive the sweep; each row's far field takes that
+// current at the row's height, with the input power its own impedance over the ground gives.
+// The accurate engine's current does depend on the height: with `rule` null the columns
+// radiate the current of each row's own solve, which the sweep hands to the returned sink
+// (ComputeAccurateSweep's `solved`), so no height is solved twice.
+SolvedPoints AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
+                               const solver::GaussRule* rule);
 
 }  // namespace dipole::app

@@ -51,9 +51,9 @@ class SweepOutputs : public driver::SweepObserver {
     Real value;
     solver::Complex impedance;
   };
-  // Further whole outputs made from every point once the sweep is done (the Touchstone
-  // file, the SWR plot, the Smith chart): written and committed with the results file and
-  // the table, so a failure in any leaves every file as it was.
+  // Further whole outputs made from every point once the sweep is done (the graph, the
+  // Touchstone file, the SWR plot, the Smith chart): written and committed with the results
+  // file and the table, so a failure in any leaves every file as it was.
   using FinalOutputs = std::function<std::vector<PendingOutput>(const std::vector<SweptPoint>&)>;
   void SetFinalOutputs(FinalOutputs outputs) { finalOutputs_ = std::move(outputs); }
 

@@ -182,11 +182,17 @@ analysis::ModelChoice ReadModelChoice(const Options& options, const GroundValues
     if (const std::optional<double> metal = thinwire::WireConductivity(*wire)) {
       choice.wireConductivity = *metal;
     } else {
-      const Real sigma = ParseNumberArgument(*wire, "--wire");
-      if (!(sigma > 0) || !FiniteInDouble(sigma)) {
-        throw UsageError(
-            "--wire must be perfect, copper, aluminium or a conductivity in S/m "
-            "above 0");
+      const std::string refusal =
+          "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0, got '" +
+          *wire + "'";
+      Real sigma = 0;
+      try {
+        sigma = ParseNumberArgument(*wire, "--wire");
+      } catch (const UsageError&) {
+        throw UsageError(refusal);  // a metal it does not know is not "not a number"
+      }
+      if (!(sigma > 0) || !FiniteInDouble(sigma) || !NotTooSmallForDouble(sigma)) {
+        throw UsageError(refusal);
       }
       choice.wireConductivity = static_cast<double>(sigma);
     }
@@ -227,6 +233,9 @@ Real ReadZ0(const Options& options) {
   const Real z0 = options.OptionalNumber("z0").value_or(50);
   if (!(z0 > 0)) throw UsageError("--z0 must be positive");
   if (!FiniteInDouble(z0)) throw UsageError("--z0 must be a finite number");
+  if (!NotTooSmallForDouble(z0)) {
+    throw UsageError("--z0 must be at least 2.2250738585072014e-308");
+  }
   return z0;
 }
 

@@ -47,7 +47,7 @@ now_us() { local t=${EPOCHREALTIME/./}; echo "$t"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 nec_deck 10 "FR 0 101 0 0 13 0.02" >sweep.nec
-sweep_args=(sweep --kind 4 --ground 0.005,13 --height 10 --entry 10.5,13,15,1)
+sweep_args=(sweep --kind 4 --model classic --ground 0.005,13 --height 10 --entry 10.5,13,15,1)
 
 "$dipole" "${sweep_args[@]}"  # warm the page cache for both
 nec2c -i sweep.nec -o sweep.out
@@ -82,7 +82,7 @@ echo
 echo "input impedance at 14.2 MHz by height (ohm); free space first:"
 printf "  %-10s %-22s %-22s\n" "height" "dipole" "nec2c"
 pair() { awk '{printf "%.2f %+.2fj", $1, $2}'; }
-json=$("$dipole" point --frequency 14.2 --length 10.5 --radius 1 --height 10 \
+json=$("$dipole" point --model classic --frequency 14.2 --length 10.5 --radius 1 --height 10 \
   --conductivity 0.005 --permittivity 13 --json)
 ours=$(sed -E 's/.*"free_space": \{"r": ([^,]*), "x": ([^,]*),.*/\1 \2/' <<<"$json")
 nec_deck 10 "FR 0 1 0 0 14.2 0" | sed '/^GN/d; s/^GE 1/GE 0/' >point.nec
@@ -90,7 +90,7 @@ nec2c -i point.nec -o point.out
 printf "  %-10s %-22s %-22s\n" "free space" "$(pair <<<"$ours")" \
   "$(nec_impedance point.out "1.4200E+01" | pair)"
 for h in 5 10 15 20; do
-  ours=$("$dipole" point --frequency 14.2 --length 10.5 --radius 1 --height "$h" \
+  ours=$("$dipole" point --model classic --frequency 14.2 --length 10.5 --radius 1 --height "$h" \
     --conductivity 0.005 --permittivity 13 --json |
     sed -E 's/.*"input": \{"r": ([^,]*), "x": ([^}]*)\}.*/\1 \2/')
   nec_deck "$h" "FR 0 1 0 0 14.2 0" >point.nec

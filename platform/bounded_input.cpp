@@ -109,12 +109,13 @@ std::string ReadWholeInput(const fs::path& path, const InputLimits& limits) {
     }
     if (got == 0) break;
     const auto n = static_cast<std::size_t>(got);
+    // A regular file too: a sparse file of many gigabytes would fill the memory.
+    if (bytes.size() + n > limits.maxBytes) {
+      Fail(RunTimeError::kDeviceIoError, path,
+           "longer than " + std::to_string(limits.maxBytes) + " bytes; not read further");
+    }
     if (!regular) {
       lines += static_cast<std::size_t>(std::count(buffer, buffer + n, '\n'));
-      if (bytes.size() + n > limits.maxBytes) {
-        Fail(RunTimeError::kDeviceIoError, path,
-             "longer than " + std::to_string(limits.maxBytes) + " bytes; not read further");
-      }
       if (lines > limits.maxLines) {
         Fail(RunTimeError::kDeviceIoError, path,
              "more than " + std::to_string(limits.maxLines) + " lines; not read further");

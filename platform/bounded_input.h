@@ -17,9 +17,9 @@ struct InputLimits {
   std::chrono::milliseconds wait{10000};  // for the whole input
 };
 
-// The bytes of `path` ("-": the standard input), whatever it is. A regular file is read as
-// it is (its size bounds it); anything else within `limits`. Errors: RunTimeError naming
-// the path (kFileNotFound when missing, kPathFileAccessError when it cannot be opened or is
+// The bytes of `path` ("-": the standard input), whatever it is, up to `limits.maxBytes`;
+// anything but a regular file also within the lines and the wait of `limits`. Errors: RunTimeError
+// naming the path (kFileNotFound when missing, kPathFileAccessError when it cannot be opened or is
 // a directory, kDeviceIoError when it exceeds a bound or does not come in time).
 std::string ReadWholeInput(const std::filesystem::path& path, const InputLimits& limits = {});
 

@@ -52,6 +52,7 @@ OutputTarget StreamTarget(int fd) {
   if (::fstat(fd, &info) == 0) {
     target.exists = true;
     target.regular = S_ISREG(info.st_mode);
+    target.pipe = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
     target.device = info.st_dev;
     target.inode = info.st_ino;
   }
@@ -77,6 +78,7 @@ OutputTarget Resolve(const fs::path& path, int dashFd) {
   if (::stat(at.c_str(), &info) == 0) {
     target.exists = true;
     target.regular = S_ISREG(info.st_mode);
+    target.pipe = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
     target.device = info.st_dev;
     target.inode = info.st_ino;
   }
@@ -108,7 +110,9 @@ OutputTarget ResolveInputTarget(const fs::path& path) {
 bool SameFile(const OutputTarget& a, const OutputTarget& b) {
   if (a.exists && b.exists) {
     if (a.device != b.device || a.inode != b.inode) return false;
-    return a.regular || b.regular;  // two writes to one device or pipe lose nothing
+    // Two writes to one device (/dev/null, a terminal) lose nothing; into one file or one
+    // pipe, the reader would get the two outputs run together.
+    return a.regular || b.regular || a.pipe || b.pipe;
   }
   if (a.exists || b.exists || a.streamFd >= 0 || b.streamFd >= 0) return false;
   if (a.final.filename() != b.final.filename()) return false;
@@ -147,6 +151,10 @@ std::optional<std::string> FirstSharedFile(const std::vector<NamedPath>& outputs
     if (!read) continue;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
       if (written[i] && SameFile(*written[i], *read)) {
+        if (input.lookedFor && !read->exists) {
+          return outputs[i].label + " would be read as " + input.label + " by later runs (" +
+                 Shown(input.path) + ")";
+        }
         return outputs[i].label + " would overwrite " + input.label + " (" + Shown(input.path) +
                ")";
       }

@@ -22,6 +22,7 @@ struct OutputTarget {
   std::filesystem::path final;
   bool exists = false;   // `final` exists (for a stream: the descriptor is open)
   bool regular = false;  // a regular file (for a stream: what the descriptor holds)
+  bool pipe = false;     // a pipe, FIFO or socket: two writers' bytes would interleave
   dev_t device = 0;      // of the object, when it exists
   ino_t inode = 0;
   bool directoryKnown = false;  // the directory of `final` exists
@@ -43,6 +44,9 @@ bool SameFile(const OutputTarget& a, const OutputTarget& b);
 struct NamedPath {
   std::string label;  // how the user gave it, e.g. "--csv" or "the rule file"
   std::filesystem::path path;
+  // An input the program looks for by name, which need not exist yet (the rule file in each
+  // data directory): an output there would be read in its place by later runs.
+  bool lookedFor = false;
 };
 
 // The first clash among the outputs, or between an output and an input, as a message such

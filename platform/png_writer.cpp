@@ -48,10 +48,13 @@ std::vector<unsigned char> EncodePng(const Framebuffer& pixels, const fs::path& 
 
 }  // namespace
 
-void WritePng(const Framebuffer& pixels, const fs::path& path) {
+std::string PngBytes(const Framebuffer& pixels, const fs::path& path) {
   const std::vector<unsigned char> bytes = EncodePng(pixels, path);
-  WriteOutputFile(path,
-                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void WritePng(const Framebuffer& pixels, const fs::path& path) {
+  WriteOutputFile(path, PngBytes(pixels, path));
 }
 
 }  // namespace dipole::platform

@@ -82,6 +82,11 @@ void CheckReplaceable(const fs::path& path, const fs::path& target, bool exists,
     Fail(path, "cannot create a file in its directory", errno);
   }
   if (!S_ISDIR(directoryInfo.st_mode)) Fail(path, "cannot create a file in its directory", ENOTDIR);
+  // Said now, not by the rename after the run (the temporary's name is shortened to fit).
+  const long nameMax = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+  if (nameMax > 0 && target.filename().string().size() > static_cast<std::size_t>(nameMax)) {
+    Fail(path, "cannot create", ENAMETOOLONG);
+  }
   if (exists) {
     if (S_ISDIR(info.st_mode)) Fail(path, "cannot open", EISDIR);
     // Renaming would replace a file that its owner made read-only; refuse as opening would,

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -36,9 +37,34 @@ const std::vector<std::string> kPoint = {
 const std::vector<std::string> kResonate = {"resonate", "--frequency", "14.2",     "--radius", "1",
                                             "--height", "10",          "--ground", "0.005,13"};
 
+// The outputs of the newer faces: a frequency sweep (Touchstone file, SWR plot, Smith chart),
+// a pattern (table, polar plots) and a comparison with a measured file (two charts). The
+// accurate model at a small segment count: these cases are about the files, not the numbers.
+const std::vector<std::string> kFrequencySweep = {
+    "sweep",   "--kind",           "4",          "--ground", "0.005,13", "--height", "10",
+    "--entry", "10.2,13.5,15,0.1", "--segments", "20"};
+const std::vector<std::string> kPattern = {
+    "pattern",  "--frequency", "14.2",     "--length", "10.2",       "--radius", "0.1",
+    "--height", "10",          "--ground", "0.005,13", "--segments", "20"};
+// Before its --s1p.
+const std::vector<std::string> kCompare = {
+    "compare",  "--frequency", "14.2",     "--length", "10.2",       "--radius", "0.1",
+    "--height", "10",          "--ground", "0.005,13", "--segments", "20"};
+
+std::string MeasuredFixture() {
+  return (dipole::testing::FixtureDir() / "app" / "compare" / "dipole.s1p").string();
+}
+
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
   return args;
+}
+
+// The same command on the classic model, which takes no --segments and reads the rule file.
+std::vector<std::string> Classic(std::vector<std::string> args) {
+  const auto segments = std::find(args.begin(), args.end(), "--segments");
+  if (segments != args.end()) args.erase(segments, segments + 2);
+  return With(args, {"--model", "classic"});
 }
 
 std::string Kind2() {
@@ -101,8 +127,23 @@ std::vector<Clash> Clashes() {
     WriteBytes(dir / "HDWRE.CFG", "12\r\n640\r\n480\r\n");
     WriteBytes(dir / "c.cfg", "12,640,480");
   };
+  auto withMeasured = [withData](const fs::path& dir) {
+    withData(dir);
+    WriteBytes(dir / "m.s1p", ReadBytes(MeasuredFixture()));
+    WriteBytes(dir / "g-swr.png", ReadBytes(MeasuredFixture()));
+    fs::create_symlink("m.s1p", dir / "m-link");
+  };
   auto sweep = [](std::vector<std::string> more) {
     return [more](const fs::path&) { return With(kSweep, more); };
+  };
+  auto frequency = [](std::vector<std::string> more) {
+    return [more](const fs::path&) { return With(kFrequencySweep, more); };
+  };
+  auto pattern = [](std::vector<std::string> more) {
+    return [more](const fs::path&) { return With(kPattern, more); };
+  };
+  auto compare = [](std::vector<std::string> more) {
+    return [more](const fs::path&) { return With(kCompare, more); };
   };
   return {
       {"a new name and ./ before it", nothing, sweep({"--data", "n.dat", "--csv", "./n.dat"}),
@@ -151,6 +192,62 @@ std::vector<Clash> Clashes() {
          return std::vector<std::string>{"plot", "--graph", "HDWRE.CFG"};
        },
        "--graph would overwrite the display configuration"},
+      // The newer outputs: one writer, one identity check, against each other and the inputs.
+      {"sweep: --s1p and --smith on one new name", nothing,
+       frequency({"--s1p", "a.s1p", "--smith", "./a.s1p"}), "--s1p and --smith name the same file"},
+      {"sweep: --swr-graph through sub/.. and --smith", withData,
+       frequency({"--swr-graph", "sub/../g.png", "--smith", "g.png"}),
+       "--swr-graph and --smith name the same file"},
+      {"sweep: --s1p on the results file", withData, frequency({"--s1p", "k-link"}),
+       "--data and --s1p name the same file"},
+      {"sweep: --graph and --swr-graph by a dangling link", withData,
+       frequency({"--graph", "l1", "--swr-graph", "t.dat"}),
+       "--graph and --swr-graph name the same file"},
+      {"sweep: --smith on the display configuration", withData,
+       frequency({"--graph", "g.png", "--smith", "HDWRE.CFG"}),
+       "--smith would overwrite the display configuration"},
+      {"sweep: --swr-graph on the display configuration the run does not read", withData,
+       frequency({"--swr-graph", "HDWRE.CFG"}),
+       "--swr-graph would overwrite the display configuration"},
+      {"sweep: the rule file's name where there is none yet", nothing,
+       [](const fs::path&) {
+         return With(Classic(kFrequencySweep), {"--csv", "GAUSS32.DAT"});
+       },
+       "--csv would be read as the rule file by later runs"},
+      {"sweep: the accurate model's results onto the rule file", withData,
+       frequency({"--data", "./GAUSS32.DAT"}), "--data would overwrite the rule file"},
+      {"pattern: --graph and --csv on one new name", nothing,
+       pattern({"--graph", "p.svg", "--csv", "./p.svg"}), "--graph and --csv name the same file"},
+      {"pattern: two dangling links", withData, pattern({"--graph", "l1", "--csv", "l2"}),
+       "--graph and --csv name the same file"},
+      {"pattern: --csv on the rule file in use", withData,
+       [](const fs::path&) {
+         return With(Classic(kPattern), {"--csv", "GAUSS32.DAT"});
+       },
+       "--csv would overwrite the rule file"},
+      {"pattern: --graph on the display configuration", withData, pattern({"--graph", "HDWRE.CFG"}),
+       "--graph would overwrite the display configuration"},
+      {"compare: --swr-graph on the measured file", withMeasured,
+       compare({"--s1p", "m.s1p", "--swr-graph", "m.s1p"}), "--swr-graph would overwrite --s1p"},
+      {"compare: --smith through a link to the measured file", withMeasured,
+       compare({"--s1p", "m.s1p", "--smith", "m-link"}), "--smith would overwrite --s1p"},
+      {"compare: a name --graph makes is the measured file", withMeasured,
+       compare({"--s1p", "g-swr.png", "--graph", "g.png"}),
+       "--graph (the SWR picture) would overwrite --s1p"},
+      {"compare: --swr-graph and --smith on one new name", withMeasured,
+       compare({"--s1p", "m.s1p", "--swr-graph", "x.png", "--smith", "./x.png"}),
+       "--swr-graph and --smith name the same file"},
+      {"compare: --smith on the rule file in use", withMeasured,
+       [](const fs::path&) {
+         return With(Classic(kCompare), {"--s1p", "m.s1p", "--smith", "GAUSS32.DAT"});
+       },
+       "--smith would overwrite the rule file"},
+      {"compare: --graph on a stream, which cannot take two pictures", withMeasured,
+       compare({"--s1p", "m.s1p", "--graph", "-"}),
+       "--graph -: two picture files are named from it"},
+      {"compare: --graph on a device", withMeasured,
+       compare({"--s1p", "m.s1p", "--graph", "/dev/null"}),
+       "--graph /dev/null: two picture files are named from it"},
       {"plot: --config as the graph", withData,
        [](const fs::path& dir) {
          return std::vector<std::string>{"plot", "--config", "c.cfg", "--graph",
@@ -194,6 +291,36 @@ TEST(HardeningOutputs, TheStandardOutputIntoAFileOpenedForAppendingKeepsItsLines
   EXPECT_TRUE(ReadBytes(dir / "KERVANO.DAT") == Kind2());
 }
 
+// The newer outputs on the standard output: what a file of that name would get, after the
+// log's earlier line (the command's report, if it prints one, follows).
+TEST(HardeningOutputs, TheNewerOutputsOnTheStandardOutputKeepTheLogsLines) {
+  struct Case {
+    std::vector<std::string> args;  // without the output
+    const char* option;
+    const char* spelling;
+  };
+  const std::vector<std::string> compare = With(kCompare, {"--s1p", MeasuredFixture()});
+  const Case cases[] = {
+      {kFrequencySweep, "--s1p", "-"},  {kFrequencySweep, "--smith", "/dev/stdout"},
+      {kPattern, "--csv", "/dev/fd/1"}, {kPattern, "--graph", "/proc/self/fd/1"},
+      {compare, "--swr-graph", "-"},    {compare, "--smith", "/dev/stdout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.spelling);
+    const fs::path reference = dipole::testing::FreshTempDir();
+    ASSERT_EQ(RunDipole(With(c.args, {c.option, "out.file"}), reference).exitCode, 0);
+    const std::string bytes = ReadBytes(reference / "out.file");
+    const fs::path dir = dipole::testing::FreshTempDir();
+    const auto result = Shell(
+        "echo earlier > log.txt\n" + Quoted(With(c.args, {c.option, c.spelling})) + " >> log.txt\n",
+        dir);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = ReadBytes(dir / "log.txt");
+    EXPECT_EQ(log.rfind("earlier\n" + bytes, 0), 0u) << log.size() << " bytes in the log";
+    EXPECT_TRUE(testing::HiddenEntries(dir).empty());
+  }
+}
+
 TEST(HardeningOutputs, PipesAndProcessSubstitutionsReceiveTheTable) {
   const fs::path reference = dipole::testing::FreshTempDir();
   ASSERT_EQ(RunDipole(With(kSweep, {"--csv", "t.csv"}), reference).exitCode, 0);
@@ -214,6 +341,12 @@ TEST(HardeningOutputs, PipesAndProcessSubstitutionsReceiveTheTable) {
   const auto unpacked = testing::RunProcess("/bin/sh", {"-c", "gzip -dc t.gz"}, dir);
   EXPECT_TRUE(unpacked.out == table) << unpacked.out.size() << " bytes of " << table.size();
   EXPECT_TRUE(ReadBytes(dir / "r.dat") == Kind2());
+
+  // Two outputs into one pipe would reach its reader run together: refused, as for a file.
+  const auto twice =
+      Shell("eval \"$DIPOLE_SWEEP --csv - --data /dev/stdout\" | cat > both.txt", dir);
+  EXPECT_NE(twice.err.find("--data and --csv name the same file"), std::string::npos) << twice.err;
+  EXPECT_EQ(ReadBytes(dir / "both.txt"), "");
 }
 
 TEST(HardeningOutputs, AFullStandardOutputExitsOneWithAMessage) {
@@ -230,6 +363,13 @@ TEST(HardeningOutputs, AFullStandardOutputExitsOneWithAMessage) {
       {{"--help"}, "dipole"},
       {{"sweep", "--help"}, "dipole sweep"},
       {With(kSweep, {"--data", "-"}), "dipole sweep"},
+      {kPattern, "dipole pattern"},
+      {With(kPattern, {"--json"}), "dipole pattern"},
+      {With(kCompare, {"--s1p", MeasuredFixture()}), "dipole compare"},
+      {With(kCompare, {"--s1p", MeasuredFixture(), "--json"}), "dipole compare"},
+      {With(kFrequencySweep, {"--s1p", "-"}), "dipole sweep"},
+      {With(kPattern, {"--csv", "-"}), "dipole pattern"},
+      {With(kCompare, {"--s1p", MeasuredFixture(), "--smith", "-"}), "dipole compare"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Quoted(c.args));
@@ -250,6 +390,28 @@ TEST(HardeningOutputs, AFullStandardOutputExitsOneWithAMessage) {
   EXPECT_EQ(result.err,
             "dipole sweep: error 61: /dev/full: cannot write: No space left on device\n");
   EXPECT_EQ(ReadBytes(dir / "KERVANO.DAT"), "earlier\r\n");
+  // Each newer output on /dev/full: exit 1 naming it, and nothing else replaced.
+  const std::vector<std::string> onFull[] = {
+      With(kSweep, {"--graph", "/dev/full"}),  // the graph is written with the results file
+      With(kFrequencySweep, {"--s1p", "/dev/full"}),
+      With(kFrequencySweep, {"--csv", "t.csv", "--smith", "/dev/full"}),
+      With(kFrequencySweep, {"--swr-graph", "/dev/full"}),
+      With(kPattern, {"--csv", "t.csv", "--graph", "/dev/full"}),
+      With(kPattern, {"--csv", "/dev/full"}),
+      With(kCompare, {"--s1p", MeasuredFixture(), "--swr-graph", "/dev/full", "--smith", "s.svg"}),
+  };
+  for (const std::vector<std::string>& args : onFull) {
+    SCOPED_TRACE(Quoted(args));
+    const fs::path full = dipole::testing::FreshTempDir();
+    WriteBytes(full / "KERVANO.DAT", "earlier\r\n");
+    const auto run = RunDipole(args, full);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("error 61: /dev/full: cannot write: No space left on device"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Listing(full), std::vector<std::string>{"KERVANO.DAT"});
+    EXPECT_EQ(ReadBytes(full / "KERVANO.DAT"), "earlier\r\n");
+  }
 }
 
 // Each case in its own directory, all running at once: a FIFO nobody opens, an endless
@@ -280,6 +442,18 @@ TEST(HardeningOutputs, FifosAndEndlessInputsHangNoCommand) {
        "d.fifo: the input did not end within 10 s"},
       {"a table nobody reads", "t.fifo", With(kSweep, {"--csv", "t.fifo"}),
        "t.fifo: no reader opened the FIFO within 10 s; not waiting longer"},
+      {"compare's measured file", "m.fifo", With(kCompare, {"--s1p", "m.fifo"}),
+       "m.fifo: the input did not end within 10 s; not waiting longer"},
+      {"the rule file, for compare --model classic", "GAUSS32.DAT",
+       With(Classic(kCompare), {"--s1p", MeasuredFixture()}),
+       "GAUSS32.DAT: the input did not end within 10 s"},
+      {"a Touchstone file nobody reads", "s.fifo", With(kFrequencySweep, {"--s1p", "s.fifo"}),
+       "s.fifo: no reader opened the FIFO within 10 s"},
+      {"a Smith chart nobody reads", "c.fifo",
+       With(kCompare, {"--s1p", MeasuredFixture(), "--smith", "c.fifo"}),
+       "c.fifo: no reader opened the FIFO within 10 s"},
+      {"a polar plot nobody reads", "p.fifo", With(kPattern, {"--graph", "p.fifo"}),
+       "p.fifo: no reader opened the FIFO within 10 s"},
   };
   std::vector<std::unique_ptr<testing::Child>> children;
   std::vector<fs::path> dirs;
@@ -309,6 +483,12 @@ TEST(HardeningOutputs, FifosAndEndlessInputsHangNoCommand) {
   EXPECT_EQ(endless.exitCode, 1) << endless.err;
   EXPECT_NE(endless.err.find("more than 131072 lines; not read further"), std::string::npos)
       << endless.err;
+  EXPECT_TRUE(Listing(dir).empty());
+  // The same for a measured file, whose bound is the Touchstone reader's.
+  const auto measured =
+      Shell("timeout 60 " + Quoted(With(kCompare, {"--s1p"})) + " <(yes '')", dir);
+  EXPECT_EQ(measured.exitCode, 1) << measured.err;
+  EXPECT_NE(measured.err.find("lines; not read further"), std::string::npos) << measured.err;
   EXPECT_TRUE(Listing(dir).empty());
 }
 

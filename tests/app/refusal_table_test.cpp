@@ -81,6 +81,7 @@ struct RefusalCase {
   // value the option parser refuses, whose message names it already).
   const char* sweepOption;
   const char* option;
+  bool patternTakesIt = true;  // dipole pattern has no --z0
 };
 
 const RefusalCase kRefusals[] = {
@@ -135,6 +136,12 @@ const RefusalCase kRefusals[] = {
      Overrides{{"ground", "-1e-4000,13"}}, Overrides{{"ground", "-1e-4000,13"}},
      "entry refused: ground conductivity must be 0 or at least 2.2250738585072014e-308 in size",
      "--ground", "--ground"},
+    {"WireConductivityBelowDoubleRange", Overrides{{"wire", "1e-4000"}},
+     Overrides{{"wire", "1e-4000"}}, Overrides{{"wire", "1e-4000"}},
+     "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0", "", ""},
+    {"Z0BelowDoubleRange", Overrides{{"z0", "1e-4000"}, {"csv", "t.csv"}},
+     Overrides{{"z0", "1e-4000"}}, Overrides{{"z0", "1e-4000"}},
+     "--z0 must be at least 2.2250738585072014e-308", "", "", false},
     {"NotANumber", Overrides{{"height", "ten"}}, Overrides{{"height", "ten"}},
      Overrides{{"height", "ten"}}, "--height needs a number, got 'ten'", "", ""},
     // Units: one kind of quantity per option, and only known units.
@@ -153,6 +160,46 @@ const RefusalCase kRefusals[] = {
      "--height"},
     {"UnknownGroundName", Overrides{{"ground", "swamp"}}, Overrides{{"ground", "swamp"}},
      Overrides{{"ground", "swamp"}}, "--ground needs SIGMA,EPS_R or one of perfect, sea,", "", ""},
+    // The engine options, each refused the same way by every command that solves.
+    {"OddSegments", Overrides{{"segments", "7"}}, Overrides{{"segments", "7"}},
+     Overrides{{"segments", "7"}}, "--segments must be an even whole number from 2 to 4096", "",
+     ""},
+    {"SegmentsAboveTheBound", Overrides{{"segments", "4098"}}, Overrides{{"segments", "4098"}},
+     Overrides{{"segments", "4098"}}, "--segments must be an even whole number from 2 to 4096", "",
+     ""},
+    {"ZeroWireConductivity", Overrides{{"wire", "0"}}, Overrides{{"wire", "0"}},
+     Overrides{{"wire", "0"}},
+     "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0, got '0'", "", ""},
+    {"UnknownMetal", Overrides{{"wire", "gold"}}, Overrides{{"wire", "gold"}},
+     Overrides{{"wire", "gold"}},
+     "--wire must be perfect, copper, aluminium or a conductivity in S/m above 0, got 'gold'", "",
+     ""},
+    {"UnknownModel", Overrides{{"model", "exact"}}, Overrides{{"model", "exact"}},
+     Overrides{{"model", "exact"}}, "--model must be classic or accurate", "", ""},
+    {"UnknownGroundModel", Overrides{{"ground-model", "exact"}},
+     Overrides{{"ground-model", "exact"}}, Overrides{{"ground-model", "exact"}},
+     "--ground-model must be sommerfeld or reflection", "", ""},
+    {"SegmentsWithTheClassicModel", Overrides{{"model", "classic"}, {"segments", "20"}},
+     Overrides{{"model", "classic"}, {"segments", "20"}},
+     Overrides{{"model", "classic"}, {"segments", "20"}},
+     "--segments is for --model accurate (the classic model has modes, not segments)", "", ""},
+    {"WireWithTheClassicModel", Overrides{{"model", "classic"}, {"wire", "copper"}},
+     Overrides{{"model", "classic"}, {"wire", "copper"}},
+     Overrides{{"model", "classic"}, {"wire", "copper"}},
+     "--wire is for --model accurate (the classic model's wire is a perfect conductor)", "", ""},
+    {"GroundModelWithTheClassicModel",
+     Overrides{{"model", "classic"}, {"ground-model", "reflection"}},
+     Overrides{{"model", "classic"}, {"ground-model", "reflection"}},
+     Overrides{{"model", "classic"}, {"ground-model", "reflection"}},
+     "--ground-model is for --model accurate (the classic model's ground is its own image)", "",
+     ""},
+    // The sweep's classic model is the dialogue's, from 3 modes: it has no --modes.
+    {"ModesWithTheAccurateEngine", std::nullopt, Overrides{{"modes", "5"}},
+     Overrides{{"modes", "5"}},
+     "--modes is for --model classic (the accurate engine takes --segments)", "", ""},
+    {"ModesAboveTheRetryBound", std::nullopt, Overrides{{"model", "classic"}, {"modes", "61"}},
+     Overrides{{"model", "classic"}, {"modes", "61"}},
+     "--modes must be a whole number from 1 to 60", "", ""},
 };
 
 class RefusalTable : public ::testing::TestWithParam<RefusalCase> {};
@@ -168,7 +215,8 @@ TEST_P(RefusalTable, EveryCommandRefusesWithTheSameMessageAndWritesNothing) {
       {"sweep", c.sweep ? std::optional(Sweep(*c.sweep)) : std::nullopt, c.sweepOption},
       {"point", c.point ? std::optional(Point(*c.point)) : std::nullopt, c.option},
       {"resonate", c.resonate ? std::optional(Resonate(*c.resonate)) : std::nullopt, c.option},
-      {"pattern", c.point ? std::optional(Pattern(*c.point)) : std::nullopt, c.option},
+      {"pattern", c.point && c.patternTakesIt ? std::optional(Pattern(*c.point)) : std::nullopt,
+       c.option},
       {"compare", c.point ? std::optional(Compare(*c.point)) : std::nullopt, c.option},
   };
   for (const auto& [command, args, option] : runs) {

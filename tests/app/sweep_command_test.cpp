@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <sstream>
@@ -31,6 +32,7 @@ struct KindRun {
   const char* name;
   std::vector<std::string> args;
   const char* fixture;
+  bool low = false;  // the run goes below 0.2 wavelength: the classic model's warning
 };
 
 const KindRun kKindRuns[] = {
@@ -41,7 +43,8 @@ const KindRun kKindRuns[] = {
     {"ImpedanceVsLength",
      {"--kind", "2", "--ground", "0.01,15", "--height", "7.5", "--entry", "7.1,18,24,0.5",
       "--model", "classic"},
-     "kind2.dat"},
+     "kind2.dat",
+     true},
     {"ImpedanceVsRadius",
      {"--kind", "3", "--ground", "0.005,13", "--height", "10", "--entry", "14.2,10,0.1,2.1",
       "--model", "classic"},
@@ -52,7 +55,8 @@ const KindRun kKindRuns[] = {
      "kind4.dat"},
     {"ImpedanceVsHeight",
      {"--kind", "5", "--ground", "0.005,13", "--entry", "14.2,10,0,20,1", "--model", "classic"},
-     "kind5.dat"},
+     "kind5.dat",
+     true},
 };
 
 void PrintTo(const KindRun& run, std::ostream* out) {
@@ -76,7 +80,15 @@ TEST_P(SweepKinds, WritesTheDialoguesResultsFileByteForByte) {
   const auto result = Sweep(run.args, dir);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");  // no progress bar when standard error is not a terminal
+  // No progress bar when standard error is not a terminal; only the classic model's warning
+  // for a run below 0.2 wavelength (kind 2: 7.5 m at 7.1 MHz, 0.178; kind 5 from 0 m).
+  if (run.low) {
+    EXPECT_EQ(result.err.rfind("dipole sweep: warning: low for the classic model: at ", 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  } else {
+    EXPECT_EQ(result.err, "");
+  }
   EXPECT_EQ(Listing(dir), std::vector<std::string>{"KERVANO.DAT"});
   EXPECT_TRUE(ReadBytes(dir / "KERVANO.DAT") == DriverFixture(run.fixture))
       << "differs from " << run.fixture;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,27 @@ TEST(GroundPresets, HelpOfEveryDipoleCommandListsTheNamesValuesAndSources) {
     for (const char* text : {"average      0.005   S/m  eps 13", "ITU-R P.368", "ARRL Antenna Book",
                              "12awg", "--diameter"}) {
       EXPECT_NE(help.out.find(text), std::string::npos) << text;
+    }
+  }
+}
+
+// The man page and the README hold the table --help prints, line for line, so none of
+// the three can drift from the values the program uses.
+TEST(GroundPresets, ManPageAndReadmeListTheTableHelpPrints) {
+  const auto dir = dipole::testing::FreshTempDir();
+  const auto help = RunDipole({"point", "--help"}, dir);
+  ASSERT_EQ(help.exitCode, 0);
+  const std::size_t table = help.out.find("Named grounds for --ground");
+  ASSERT_NE(table, std::string::npos);
+  std::vector<std::string> lines;
+  std::stringstream in(help.out.substr(help.out.find('\n', table) + 1));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 12u);
+  for (const char* document : {"app/dipole.1", "README.md"}) {
+    SCOPED_TRACE(document);
+    const std::string text = ReadBytes(dipole::testing::SourceDir() / document);
+    for (const std::string& line : lines) {
+      EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line;
     }
   }
 }

@@ -104,6 +104,17 @@ TEST(BoundedInput, EndlessInputsStopAtTheirBound) {
     EXPECT_EQ(ErrorOf([] { ReadWholeInput("/dev/zero", Small()); }),
               "/dev/zero: longer than 1048576 bytes; not read further");
   });
+  // A sparse regular file of a terabyte is refused at the bound, not read into memory; one
+  // of many short lines is read whole (the line bound is for streams).
+  const fs::path dir = testing::FreshTempDir();
+  {
+    std::ofstream(dir / "sparse.s1p") << "";
+    ASSERT_EQ(::truncate((dir / "sparse.s1p").c_str(), off_t{1} << 40), 0);
+  }
+  EXPECT_EQ(ErrorOf([&] { ReadWholeInput(dir / "sparse.s1p", Small()); }),
+            (dir / "sparse.s1p").string() + ": longer than 1048576 bytes; not read further");
+  std::ofstream(dir / "lines.txt") << std::string(5000, '\n');
+  EXPECT_EQ(ReadWholeInput(dir / "lines.txt", Small()).size(), 5000u);
 }
 
 TEST(BoundedInput, DashIsTheStandardInput) {

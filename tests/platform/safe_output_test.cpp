@@ -80,6 +80,11 @@ TEST(SafeOutput, ANameTooLongForTheTemporarysSuffixStillWorks) {
   WriteOutputFile(dir / name, "long");
   EXPECT_EQ(Contents(dir / name), "long");
   EXPECT_EQ(Names(dir), std::vector<std::string>{name});
+  // One more character: refused before the run, as the rename after it would be.
+  const std::string tooLong(std::size_t{256}, 'n');
+  EXPECT_NE(ErrorOf([&] { CheckOutputPath(dir / tooLong); }).find("File name too long"),
+            std::string::npos);
+  EXPECT_EQ(Names(dir), std::vector<std::string>{name});
 }
 
 TEST(SafeOutput, AReadOnlyFileIsRefusedUpFrontAndKept) {

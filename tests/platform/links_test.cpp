@@ -1,10 +1,10 @@
-// Writes through symbolic links: the chain is followed to its end, also when that end does
-// not exist yet, and the picture writer keeps a dangling link a link.
-#include "platform/link_target.h"
-
+// Writes through symbolic links, followed in one place (platform/output_target.h): the chain
+// is followed to its end, also when that end does not exist yet, and the picture writer keeps
+// a dangling link a link.
 #include <gtest/gtest.h>
 
 #include "platform/framebuffer_graphics.h"
+#include "platform/output_target.h"
 #include "platform/png_writer.h"
 #include "platform/runtime_error.h"
 #include "support/paths.h"
@@ -14,28 +14,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FinalLinkTarget, FollowsAChainOfRelativeAndAbsoluteLinks) {
+TEST(Links, AChainOfRelativeAndAbsoluteLinksIsFollowedToItsEnd) {
   const fs::path dir = testing::FreshTempDir();
   fs::create_directories(dir / "a" / "b");
   fs::create_symlink("b/final.dat", dir / "a" / "second");  // relative to its own directory
   fs::create_symlink(dir / "a" / "second", dir / "first");  // absolute
-  EXPECT_EQ(FinalLinkTarget(dir / "first"), dir / "a" / "b" / "final.dat");
-  EXPECT_EQ(FinalLinkTarget(dir / "plain.dat"), dir / "plain.dat");
+  EXPECT_EQ(ResolveOutputTarget(dir / "first").final, dir / "a" / "b" / "final.dat");
+  EXPECT_EQ(ResolveOutputTarget(dir / "plain.dat").final, dir / "plain.dat");
 }
 
-TEST(FinalLinkTarget, ALoopIsAnErrorNamingThePath) {
+TEST(Links, ALoopIsAnErrorNamingThePath) {
   const fs::path dir = testing::FreshTempDir();
   fs::create_symlink("two", dir / "one");
   fs::create_symlink("one", dir / "two");
   try {
-    FinalLinkTarget(dir / "one");
+    ResolveOutputTarget(dir / "one");
     FAIL() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_NE(std::string(error.what()).find((dir / "one").string()), std::string::npos);
   }
 }
 
-TEST(WritePng, ADanglingLinkStaysALinkAndGetsItsTarget) {
+TEST(Links, APictureThroughADanglingLinkLeavesTheLinkAndCreatesItsTarget) {
   const fs::path dir = testing::FreshTempDir();
   fs::create_directory(dir / "pictures");
   fs::create_symlink("pictures/graph.png", dir / "link.png");
