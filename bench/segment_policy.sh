@@ -2,7 +2,9 @@
 # The accurate engine's automatic segment count against nec2c: a 20.3 m dipole at 7.1 MHz,
 # radii 0.5 mm, 1 mm, 1 cm and 2.5 cm, in free space and 10 m over 0.005 S/m and 13
 # (Sommerfeld ground, nec2c GN 2), then `dipole resonate` for the 1 mm wire over that
-# ground against nec2c's resonant length and 2:1 band. Prints markdown tables.
+# ground against nec2c's resonant length and 2:1 band, over the Sommerfeld ground (GN 2) and
+# the reflection-coefficient ground (`--ground-model reflection`, GN 0), nec2c at the count
+# its doubling converges to for that wire and ground. Prints markdown tables.
 #
 #   bench/segment_policy.sh [BUILD_DIR]
 #
@@ -26,7 +28,8 @@ cd "$work"
 
 MHZ=7.1
 
-# nec_deck N LENGTH RADIUS GROUND [FR-card]; GROUND is free or sommerfeld (10 m, 0.005/13).
+# nec_deck N LENGTH RADIUS GROUND [FR-card]; GROUND is free, sommerfeld or reflection (10 m,
+# 0.005/13).
 nec_deck() {
   local n=$1 len=$2 a=$3 g=$4 fr=${5:-"FR 0 1 0 0 $MHZ 0"}
   local half h=0
@@ -37,7 +40,8 @@ nec_deck() {
   echo "GW 1 $n -$half 0 $h $half 0 $h $a"
   if [ "$g" = free ]; then echo "GE 0"; else echo "GE 1"; fi
   echo "EK"
-  [ "$g" = free ] || echo "GN 2 0 0 0 13 0.005"
+  [ "$g" = sommerfeld ] && echo "GN 2 0 0 0 13 0.005"
+  [ "$g" = reflection ] && echo "GN 0 0 0 0 13 0.005"
   echo "EX 0 1 $(((n + 1) / 2)) 0 1 0"
   echo "$fr"
   echo "XQ"
@@ -105,41 +109,47 @@ for g in free sommerfeld; do
   done
 done
 
-# Resonance of the 1 mm wire 10 m over 0.005/13: ours against nec2c's from a length scan
-# (401 segments, linear between 20.31 and 20.33 m) and nec2c's 2:1 band at that length
+# Resonance of the 1 mm wire 10 m over 0.005/13, over each ground model: ours against
+# nec2c's from two lengths 1 cm either side of ours (X is linear there to 0.01 ohm), at the
+# count nec2c's doubling converges to for 20.3 m, and nec2c's 2:1 band at that length
 # (frequency steps of 5 kHz, linear between the steps).
 echo
 echo "## dipole resonate --frequency $MHZ --radius 0.1 --height 10 --ground 0.005,13"
 echo
-json=$("$dipole" resonate --frequency $MHZ --radius 0.1 --height 10 --ground 0.005,13 --json 2>/dev/null)
 first() { grep -o "\"$1\": [^,}]*" | head -1 | cut -d' ' -f2; }
-ourL=$(first length_m <<<"${json#*\"resonance\": }")
-ourLo=$(first low_mhz <<<"$json")
-ourHi=$(first high_mhz <<<"$json")
-ourN=$(field segments <<<"$json")
-scan() {  # the root of X between 20.31 and 20.33 m (X is linear there to 0.01 ohm)
-  local x0 x1
-  nec_deck 401 20.31 0.001 sommerfeld >r.nec
+nec_x() {  # nec_x N LENGTH GROUND -> X
+  nec_deck "$1" "$2" 0.001 "$3" >r.nec
   nec2c -i r.nec -o r.out >/dev/null 2>&1
-  read -r _ x0 < <(nec_first r.out)
-  nec_deck 401 20.33 0.001 sommerfeld >r.nec
-  nec2c -i r.nec -o r.out >/dev/null 2>&1
-  read -r _ x1 < <(nec_first r.out)
-  awk -v a="$x0" -v b="$x1" 'BEGIN {printf "%.5f", 20.31 - a * 0.02 / (b - a)}'
+  nec_first r.out | cut -d' ' -f2
 }
-necL=$(scan)
-nec_deck 401 "$necL" 0.001 sommerfeld "FR 0 101 0 0 6.85 0.005" >b.nec
-nec2c -i b.nec -o b.out >/dev/null 2>&1
-read -r necLo necHi < <(awk '/FREQUENCY :/ {f = $3 + 0} /ANTENNA INPUT PARAMETERS/ {s = 1}
-  s && $1 == "1" && NF >= 11 {r = $7; x = $8; s = 0
-    zr = r - 50; zi = x; pr = r + 50; g = sqrt((zr * zr + zi * zi) / (pr * pr + zi * zi)); swr = (1 + g) / (1 - g)
-    if (n++ && (pswr > 2) != (swr > 2)) { e = pf + (2 - pswr) * (f - pf) / (swr - pswr); if (lo == "") lo = e; else hi = e }
-    pf = f; pswr = swr }
-  END {printf "%.4f %.4f\n", lo, hi}' b.out)
-awk -v ol="$ourL" -v nl="$necL" -v olo="$ourLo" -v ohi="$ourHi" -v nlo="$necLo" -v nhi="$necHi" -v n="$ourN" 'BEGIN {
-  w = nhi - nlo
-  print "| | ours (" n " segments) | nec2c GN 2, 401 segments | difference | target |"
-  print "|---|---|---|---|---|"
-  printf "| resonant length | %.4f m | %.4f m | %.1f mm | 10 mm |\n", ol, nl, 1000 * (ol - nl)
-  printf "| 2:1 band, low edge | %.4f MHz | %.4f MHz | %.2f %% of the band | 2 %% |\n", olo, nlo, 100 * (olo - nlo) / w
-  printf "| 2:1 band, high edge | %.4f MHz | %.4f MHz | %.2f %% of the band | 2 %% |\n", ohi, nhi, 100 * (ohi - nhi) / w }'
+echo "| ground | | ours | nec2c | difference | target |"
+echo "|---|---|---|---|---|---|"
+for g in sommerfeld reflection; do
+  json=$("$dipole" resonate --frequency $MHZ --radius 0.1 --height 10 --ground 0.005,13 \
+    --ground-model $g --json 2>/dev/null)
+  ourL=$(first length_m <<<"${json#*\"resonance\": }")
+  ourLo=$(first low_mhz <<<"$json")
+  ourHi=$(first high_mhz <<<"$json")
+  ourN=$(field segments <<<"$json")
+  read -r _ _ nn _ < <(nec_converged 20.3 0.001 $g)
+  l0=$(awk -v l="$ourL" 'BEGIN {printf "%.5f", l - 0.01}')
+  l1=$(awk -v l="$ourL" 'BEGIN {printf "%.5f", l + 0.01}')
+  x0=$(nec_x "$nn" "$l0" $g)
+  x1=$(nec_x "$nn" "$l1" $g)
+  necL=$(awk -v a="$x0" -v b="$x1" -v l0="$l0" -v l1="$l1" 'BEGIN {printf "%.5f", l0 - a * (l1 - l0) / (b - a)}')
+  nec_deck "$nn" "$necL" 0.001 $g "FR 0 101 0 0 6.85 0.005" >b.nec
+  nec2c -i b.nec -o b.out >/dev/null 2>&1
+  read -r necLo necHi < <(awk '/FREQUENCY :/ {f = $3 + 0} /ANTENNA INPUT PARAMETERS/ {s = 1}
+    s && $1 == "1" && NF >= 11 {r = $7; x = $8; s = 0
+      zr = r - 50; zi = x; pr = r + 50; g = sqrt((zr * zr + zi * zi) / (pr * pr + zi * zi)); swr = (1 + g) / (1 - g)
+      if (n++ && (pswr > 2) != (swr > 2)) { e = pf + (2 - pswr) * (f - pf) / (swr - pswr); if (lo == "") lo = e; else hi = e }
+      pf = f; pswr = swr }
+    END {printf "%.4f %.4f\n", lo, hi}' b.out)
+  awk -v g=$g -v ol="$ourL" -v nl="$necL" -v olo="$ourLo" -v ohi="$ourHi" -v nlo="$necLo" \
+    -v nhi="$necHi" -v n="$ourN" -v nn="$nn" 'BEGIN {
+    w = nhi - nlo
+    name = g == "sommerfeld" ? "Sommerfeld (nec2c GN 2)" : "reflection coefficient (nec2c GN 0)"
+    printf "| %s | resonant length | %.4f m (%d segments) | %.4f m (%d segments) | %.1f mm | 10 mm |\n", name, ol, n, nl, nn, 1000 * (ol - nl)
+    printf "| | 2:1 band, low edge | %.4f MHz | %.4f MHz | %.2f %% of the band | 2 %% |\n", olo, nlo, 100 * (olo - nlo) / w
+    printf "| | 2:1 band, high edge | %.4f MHz | %.4f MHz | %.2f %% of the band | 2 %% |\n", ohi, nhi, 100 * (ohi - nhi) / w }'
+done

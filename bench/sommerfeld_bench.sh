@@ -7,7 +7,9 @@
 #   2. a 101-point height sweep at 7 MHz: a half wave (21.41 m), radius 1 mm, heights 0.01
 #      to 1 wavelength over the same ground; nec2c 101 segments in 101 structures of one
 #      deck (NX), the engine 100.
-#   3. dipole resonate (7.1 MHz, 1 mm, 10 m over 0.005/13) as a whole process (hyperfine).
+#   3. dipole resonate (7.1 MHz, 1 mm, 10 m over 0.005/13) as a whole process (hyperfine);
+#      with DIPOLE_BEFORE=/path/to/an/older/dipole also that binary, the two alternating:
+#      rounds of hyperfine runs of each, the median over all rounds.
 # Prints a markdown table, then where the engine's time goes (kernel tables, fill, solve).
 #
 #   bench/sommerfeld_bench.sh [BUILD_DIR] [REPETITIONS]
@@ -85,16 +87,28 @@ race frequency "${frequencyArgs[@]}"
 race height "${heightArgs[@]}"
 
 # 3. dipole resonate as a whole process (the default accurate engine over the Sommerfeld
-# ground), median of hyperfine's runs; nec2c has no such command.
+# ground), median of hyperfine's runs; nec2c has no such command. An older binary, if given,
+# runs in the same rounds, so both see the same machine load.
 dipole=$build/dipole
+resonate=(resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13)
 if [ -x "$dipole" ] && command -v hyperfine >/dev/null; then
-  hyperfine -N -w 3 -r "$((reps * 3))" --export-json resonate.json \
-    "$dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13" >/dev/null
-  median_s=$(grep -o '"median": [0-9.e-]*' resonate.json | head -1 | cut -d' ' -f2)
-  awk -v m="$median_s" 'BEGIN {printf "| dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13 | %.1f ms | | |\n", 1000 * m}' >>rows.md
+  commands=("$dipole ${resonate[*]}")
+  [ -n "${DIPOLE_BEFORE:-}" ] && commands+=("$DIPOLE_BEFORE ${resonate[*]}")
+  : >resonate.times
+  for ((round = 0; round < reps; round++)); do
+    hyperfine -N -w 1 -r 3 --export-json round.json "${commands[@]}" >/dev/null
+    # one line per run: command index, seconds
+    awk '/"times": \[/ {c++; t = 1; next} t && /\]/ {t = 0} t {gsub(/[ ,]/, ""); print c, $0}' \
+      round.json >>resonate.times
+  done
+  median_ms() { awk -v c="$1" '$1 == c {print 1000 * $2}' resonate.times | median; }
+  awk -v m="$(median_ms 1)" 'BEGIN {printf "| dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13 | %.1f ms | | |\n", m}' >>rows.md
+  if [ -n "${DIPOLE_BEFORE:-}" ]; then
+    awk -v m="$(median_ms 2)" -v b="$DIPOLE_BEFORE" 'BEGIN {printf "| the same, %s | %.1f ms | | |\n", b, m}' >>rows.md
+  fi
 fi
 
-echo "medians of $reps alternating whole-process runs (resonate: hyperfine, $((reps * 3)) runs)"
+echo "medians of $reps alternating whole-process runs (resonate: hyperfine, $reps rounds of 3 runs)"
 echo
 echo "| | dipole engine | nec2c GN 2 | ratio |"
 echo "|---|---|---|---|"

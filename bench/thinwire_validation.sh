@@ -101,6 +101,7 @@ ours() {
 worst=0
 worst_case=""
 misses=0
+converged_misses=0
 gap_misses=0
 row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
   local label=$1
@@ -120,13 +121,20 @@ row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
     -v gr="$gr" -v gx="$gx" 'BEGIN {
       d = sqrt((tr - nr) ^ 2 + (tx - nx) ^ 2); t = 0.01 * sqrt(nr * nr + nx * nx) + 1
       g = sqrt((gr - nr) ^ 2 + (gx - nx) ^ 2)
-      printf "| %s | %.2f %+.2fj | %d | %s | %.2f %+.2fj | %d%s | %s | %.2f | %.2f | %s | %.2f %+.2fj | %.2f %s | %.3f\n",
-        label, nr, nx, nn, nc, tr, tx, tn, conv ? "" : " (not conv.)", tc, d, t,
-        d <= t ? "yes" : "**no**", gr, gx, g, g <= t ? "yes" : "**no**", d / t }')
+      # nec2c converged: its last doubling moved Z by under 0.05 % + 0.05 ohm ("-": no
+      # doubling was allowed at all, so nothing shows that it converged).
+      nconv = (nc != "-" && nc + 0 <= 5e-4 * sqrt(nr * nr + nx * nx) + 0.05)
+      printf "| %s | %.2f %+.2fj | %d | %s | %s | %.2f %+.2fj | %d%s | %s | %.2f | %.2f | %s | %.2f %+.2fj | %.2f %s | %.3f %d\n",
+        label, nr, nx, nn, nc, nconv ? "yes" : "no", tr, tx, tn, conv ? "" : " (not conv.)", tc, d, t,
+        d <= t ? "yes" : "**no**", gr, gx, g, g <= t ? "yes" : "**no**", d / t, nconv }')
   echo "${line% | *} |"
-  local ratio=${line##* | }
-  if awk -v r="$ratio" 'BEGIN {exit !(r > 1)}'; then misses=$((misses + 1)); fi
-  if [[ $line =~ \*\*no\*\*\ \|\ [0-9.]+$ ]]; then gap_misses=$((gap_misses + 1)); fi
+  local tail=${line##* | } ratio nconv
+  read -r ratio nconv <<<"$tail"
+  if awk -v r="$ratio" 'BEGIN {exit !(r > 1)}'; then
+    misses=$((misses + 1))
+    if [ "$nconv" = 1 ]; then converged_misses=$((converged_misses + 1)); fi
+  fi
+  if [[ $line =~ \*\*no\*\*\ \|\ [0-9.]+\ [01]$ ]]; then gap_misses=$((gap_misses + 1)); fi
   if awk -v r="$ratio" -v w="$worst" 'BEGIN {exit !(r > w)}'; then
     worst=$ratio
     worst_case=$label
@@ -135,8 +143,8 @@ row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
 
 echo "## Free space, $MHZ MHz (wavelength $LAMBDA m)"
 echo
-echo "| case | nec2c Z (ohm) | nec2c N | last change | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| case | nec2c Z (ohm) | nec2c N | last change | nec2c converged | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for a in 0.0005 0.001 0.01 0.025; do
   row "20.3 m, radius $a m" 20.3 $a 0 free
 done
@@ -150,8 +158,8 @@ done
 echo
 echo "## Over ground (reflection-coefficient approximation, nec2c GN 0): 20.3 m, 1 mm, $MHZ MHz"
 echo
-echo "| case | nec2c Z (ohm) | nec2c N | last change | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| case | nec2c Z (ohm) | nec2c N | last change | nec2c converged | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for g in "0.001 5" "0.005 13" "0.03 20"; do
   read -r sig eps <<<"$g"
   for hw in 0.05 0.1 0.25 0.5 1.0; do
@@ -161,6 +169,7 @@ for g in "0.001 5" "0.005 13" "0.03 20"; do
 done
 echo
 echo "Largest error relative to the target: $worst ($worst_case); points outside the target: $misses"
+echo "Of those, points where nec2c converged: $converged_misses"
 echo "With nec2c's gap width: points outside the target: $gap_misses"
 
 # The sweep: 10.5 m, 1 cm, 13 to 15 MHz in 101 steps, 10 m over 0.005 S/m, 13; nec2c with
