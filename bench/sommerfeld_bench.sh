@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timing of the accurate engine over the Sommerfeld ground against nec2c's
-# GN 2, same wire, ground and frequencies or heights, the two run alternately so both see
-# the same machine load; medians of the wall-clock times.
+# GN 2, same wire, ground and frequencies or heights: `dipole sweep` (writing its results
+# file to /dev/null), the engine alone (tools' sommerfeld_sweep) and nec2c run in turn so
+# all see the same machine load; medians of the wall-clock times.
 #   1. a 101-point frequency sweep: 10.5 m, radius 1 cm, 2 m over 0.005 S/m / 13,
 #      13 to 15 MHz; nec2c 51 segments, the engine 52 (it needs a node at the feed).
 #   2. a 101-point height sweep at 7 MHz: a half wave (21.41 m), radius 1 mm, heights 0.01
@@ -14,7 +15,7 @@
 #
 #   bench/sommerfeld_bench.sh [BUILD_DIR] [REPETITIONS]
 #
-# BUILD_DIR defaults to build (tools' sommerfeld_sweep), REPETITIONS to 11. Needs nec2c
+# BUILD_DIR defaults to build (dipole and tools' sommerfeld_sweep), REPETITIONS to 11. Needs nec2c
 # (Debian package nec2c) and bash 5 (EPOCHREALTIME).
 set -euo pipefail
 
@@ -24,6 +25,8 @@ reps=${2:-11}
 sweep=$build/sommerfeld_sweep
 command -v nec2c >/dev/null || { echo "sommerfeld_bench: nec2c is not installed" >&2; exit 1; }
 [ -x "$sweep" ] || { echo "sommerfeld_bench: no executable $sweep" >&2; exit 1; }
+dipole=$build/dipole
+[ -x "$dipole" ] || { echo "sommerfeld_bench: no executable $dipole" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,6 +47,7 @@ XQ
 EN
 DECK
 frequencyArgs=(frequency 13 0.02 101 10.5 0.01 2 0.005 13 52)
+frequencyProduct=(sweep --kind 4 --ground 0.005,13 --height 2 --entry 10.5,13,15,1 --segments 52)
 
 lambda=42.827494  # m at 7 MHz
 awk -v lam=$lambda 'BEGIN {
@@ -57,14 +61,20 @@ awk -v lam=$lambda 'BEGIN {
 }' >height.nec
 heightArgs=(height 7 $(awk -v l=$lambda 'BEGIN {printf "%.6f %.6f", 0.01 * l, 0.0099 * l}') 101
   $(awk -v l=$lambda 'BEGIN {printf "%.6f", l / 2}') 0.001 0.005 13 100)
+heightProduct=(sweep --kind 5 --ground 0.005,13 --segments 100 --entry
+  "$(awk -v l=$lambda 'BEGIN {printf "7,%.6f,%.6f,%.6f,0.1", l / 2, 0.01 * l, l}')")
 
-# $1 = name, then the engine's arguments; the deck is $1.nec.
+# $1 = name, then the engine's arguments; the deck is $1.nec, the product's arguments the
+# array named $1Product (`dipole sweep`, the results file to /dev/null).
 race() {
   local name=$1
   shift
-  "$sweep" "$@" >/dev/null  # warm the page cache for both
+  local -n product=${name}Product
+  "$sweep" "$@" >/dev/null  # warm the page cache for all three
+  "$dipole" "${product[@]}" --data /dev/null
   nec2c -i "$name.nec" -o "$name.out"
   : >ours.times
+  : >product.times
   : >nec.times
   for ((i = 0; i < reps; i++)); do
     t0=$(now_us)
@@ -72,11 +82,16 @@ race() {
     t1=$(now_us)
     nec2c -i "$name.nec" -o "$name.out"
     t2=$(now_us)
+    "$dipole" "${product[@]}" --data /dev/null
+    t3=$(now_us)
     echo $((t1 - t0)) >>ours.times
     echo $((t2 - t1)) >>nec.times
+    echo $((t3 - t2)) >>product.times
   done
-  awk -v a="$(median <ours.times)" -v b="$(median <nec.times)" -v n="$name" 'BEGIN {
-    printf "| 101-point %s sweep | %.1f ms | %.1f ms | %.1f x |\n", n, a / 1000, b / 1000, b / a
+  awk -v a="$(median <ours.times)" -v b="$(median <nec.times)" -v p="$(median <product.times)" \
+    -v n="$name" 'BEGIN {
+    printf "| 101-point %s sweep | %.1f ms | %.1f ms | %.1f ms | %.1f x |\n", n, p / 1000, a / 1000,
+      b / 1000, b / p
   }' >>rows.md
   echo "- $name sweep, where the engine's time goes: $("$sweep" "$@" --profile 2>&1 >/dev/null)" >>where.md
 }
@@ -89,9 +104,8 @@ race height "${heightArgs[@]}"
 # 3. dipole resonate as a whole process (the default accurate engine over the Sommerfeld
 # ground), median of hyperfine's runs; nec2c has no such command. An older binary, if given,
 # runs in the same rounds, so both see the same machine load.
-dipole=$build/dipole
 resonate=(resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13)
-if [ -x "$dipole" ] && command -v hyperfine >/dev/null; then
+if command -v hyperfine >/dev/null; then
   commands=("$dipole ${resonate[*]}")
   [ -n "${DIPOLE_BEFORE:-}" ] && commands+=("$DIPOLE_BEFORE ${resonate[*]}")
   : >resonate.times
@@ -102,16 +116,16 @@ if [ -x "$dipole" ] && command -v hyperfine >/dev/null; then
       round.json >>resonate.times
   done
   median_ms() { awk -v c="$1" '$1 == c {print 1000 * $2}' resonate.times | median; }
-  awk -v m="$(median_ms 1)" 'BEGIN {printf "| dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13 | %.1f ms | | |\n", m}' >>rows.md
+  awk -v m="$(median_ms 1)" 'BEGIN {printf "| dipole resonate --frequency 7.1 --radius 0.1 --height 10 --ground 0.005,13 | %.1f ms | | | |\n", m}' >>rows.md
   if [ -n "${DIPOLE_BEFORE:-}" ]; then
-    awk -v m="$(median_ms 2)" -v b="$DIPOLE_BEFORE" 'BEGIN {printf "| the same, %s | %.1f ms | | |\n", b, m}' >>rows.md
+    awk -v m="$(median_ms 2)" -v b="$DIPOLE_BEFORE" 'BEGIN {printf "| the same, %s | %.1f ms | | | |\n", b, m}' >>rows.md
   fi
 fi
 
 echo "medians of $reps alternating whole-process runs (resonate: hyperfine, $reps rounds of 3 runs)"
 echo
-echo "| | dipole engine | nec2c GN 2 | ratio |"
-echo "|---|---|---|---|"
+echo "| | dipole sweep / resonate | the engine (tools' sommerfeld_sweep) | nec2c GN 2 | ratio, dipole to nec2c |"
+echo "|---|---|---|---|---|"
 cat rows.md
 echo
 cat where.md

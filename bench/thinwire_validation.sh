@@ -12,8 +12,8 @@
 # until the impedance moves by less than 0.05 % + 0.05 ohm); nec2c's count is doubled from
 # 10 a wavelength (odd, fed at the centre segment) until the same criterion holds, or the
 # next count would exceed 801 or make the segments shorter than 8 radii, below which its
-# thin-wire kernel is not accurate (NEC-2 user's guide, Part III). The last change of each
-# is printed, so an unconverged answer shows. Target: |Z - Z_nec| <= 1 % |Z_nec| + 1 ohm.
+# thin-wire kernel is not accurate (the NEC-2 user's guide, on segment length and radius).
+# The last change of each is printed, so an unconverged answer shows. Target: |Z - Z_nec| <= 1 % |Z_nec| + 1 ohm.
 # The engine's own feed is a delta gap at a node; the column "same gap" solves again with a
 # uniform gap field as wide as nec2c's source segment (L / N_nec), which separates the gap
 # model from the rest where the two disagree. The last column is `dipole point --model
