@@ -16,7 +16,8 @@
 # is printed, so an unconverged answer shows. Target: |Z - Z_nec| <= 1 % |Z_nec| + 1 ohm.
 # The engine's own feed is a delta gap at a node; the column "same gap" solves again with a
 # uniform gap field as wide as nec2c's source segment (L / N_nec), which separates the gap
-# model from the rest where the two disagree.
+# model from the rest where the two disagree. The last column is `dipole point --model
+# classic` (three sine modes) at the same point, beside both (needs jq and build/dipole).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +26,9 @@ reps=${2:-11}
 point="$build/thinwire_point"
 command -v nec2c >/dev/null || { echo "thinwire_validation: nec2c is not installed" >&2; exit 1; }
 [ -x "$point" ] || { echo "thinwire_validation: no executable $point" >&2; exit 1; }
+dipole=$build/dipole
+command -v jq >/dev/null || { echo "thinwire_validation: jq is not installed" >&2; exit 1; }
+[ -x "$dipole" ] || { echo "thinwire_validation: no executable $dipole" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -98,11 +102,23 @@ ours() {
   echo "$r $x $n $conv $change"
 }
 
+# classic LENGTH RADIUS_M HEIGHT GN [EPS SIGMA] -> "R X" of the classic model; in free space
+# its own free-space impedance (printed beside any ground).
+classic() {
+  local len=$1 a=$2 h=$3 gn=$4 eps=${5:-} sig=${6:-}
+  local cm ground=0.005,13 key=free_space
+  cm=$(awk -v a="$a" 'BEGIN {printf "%.8g", 100 * a}')
+  if [ "$gn" != free ]; then ground="$sig,$eps" key=input; else h=10; fi
+  "$dipole" point --model classic --frequency $MHZ --length "$len" --radius "$cm" \
+    --height "$h" --ground "$ground" --json 2>/dev/null | jq -r ".$key | \"\(.r) \(.x)\""
+}
+
 worst=0
 worst_case=""
 misses=0
 converged_misses=0
 gap_misses=0
+declare -a whys
 row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
   local label=$1
   shift
@@ -115,26 +131,34 @@ row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
   local gap
   gap=$(awk -v l="$len" -v n="$nn" 'BEGIN {printf "%.9f", l / n}')
   read -r gr gx _ _ < <("$point" $MHZ "$len" "$a" "${where[@]}" --gap "$gap" 2>/dev/null)
+  local cr cx
+  read -r cr cx < <(classic "$@")
   local line
   line=$(awk -v label="$label" -v nr="$nr" -v nx="$nx" -v nn="$nn" -v nc="$nchange" \
     -v tr="$tr" -v tx="$tx" -v tn="$tn" -v tc="$tchange" -v conv="$tconv" \
-    -v gr="$gr" -v gx="$gx" 'BEGIN {
+    -v gr="$gr" -v gx="$gx" -v cr="$cr" -v cx="$cx" 'BEGIN {
       d = sqrt((tr - nr) ^ 2 + (tx - nx) ^ 2); t = 0.01 * sqrt(nr * nr + nx * nx) + 1
       g = sqrt((gr - nr) ^ 2 + (gx - nx) ^ 2)
+      c = sqrt((cr - nr) ^ 2 + (cx - nx) ^ 2)
       # nec2c converged: its last doubling moved Z by under 0.05 % + 0.05 ohm ("-": no
       # doubling was allowed at all, so nothing shows that it converged).
       nconv = (nc != "-" && nc + 0 <= 5e-4 * sqrt(nr * nr + nx * nx) + 0.05)
-      printf "| %s | %.2f %+.2fj | %d | %s | %s | %.2f %+.2fj | %d%s | %s | %.2f | %.2f | %s | %.2f %+.2fj | %.2f %s | %.3f %d\n",
+      # Why a point is outside the target: 1 the feed (within it with the gap width of nec2c),
+      # 2 nec2c (its own last doubling moved it by more than the same-gap difference),
+      # 3 nec2c could not double at all (segments of 8 radii), 4 none of these.
+      why = d <= t ? 0 : g <= t ? 1 : nc == "-" ? 3 : nc + 0 >= g ? 2 : 4
+      printf "| %s | %.2f %+.2fj | %d | %s | %s | %.2f %+.2fj | %d%s | %s | %.2f | %.2f | %s | %.2f %+.2fj | %.2f %s | %.2f %+.2fj | %.2f | %.3f %d %d\n",
         label, nr, nx, nn, nc, nconv ? "yes" : "no", tr, tx, tn, conv ? "" : " (not conv.)", tc, d, t,
-        d <= t ? "yes" : "**no**", gr, gx, g, g <= t ? "yes" : "**no**", d / t, nconv }')
+        d <= t ? "yes" : "**no**", gr, gx, g, g <= t ? "yes" : "**no**", cr, cx, c, d / t, nconv, why }')
   echo "${line% | *} |"
-  local tail=${line##* | } ratio nconv
-  read -r ratio nconv <<<"$tail"
+  local tail=${line##* | } ratio nconv why
+  read -r ratio nconv why <<<"$tail"
   if awk -v r="$ratio" 'BEGIN {exit !(r > 1)}'; then
     misses=$((misses + 1))
     if [ "$nconv" = 1 ]; then converged_misses=$((converged_misses + 1)); fi
   fi
-  if [[ $line =~ \*\*no\*\*\ \|\ [0-9.]+\ [01]$ ]]; then gap_misses=$((gap_misses + 1)); fi
+  whys[$why]=$((${whys[$why]:-0} + 1))
+  if [ "$why" -ge 2 ]; then gap_misses=$((gap_misses + 1)); fi
   if awk -v r="$ratio" -v w="$worst" 'BEGIN {exit !(r > w)}'; then
     worst=$ratio
     worst_case=$label
@@ -143,8 +167,8 @@ row() {  # row LABEL LENGTH RADIUS HEIGHT GN [EPS SIGMA]
 
 echo "## Free space, $MHZ MHz (wavelength $LAMBDA m)"
 echo
-echo "| case | nec2c Z (ohm) | nec2c N | last change | nec2c converged | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| case | nec2c Z (ohm) | nec2c N | last change | nec2c converged | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) | classic Z | abs(Z - Z_nec) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for a in 0.0005 0.001 0.01 0.025; do
   row "20.3 m, radius $a m" 20.3 $a 0 free
 done
@@ -158,8 +182,8 @@ done
 echo
 echo "## Over ground (reflection-coefficient approximation, nec2c GN 0): 20.3 m, 1 mm, $MHZ MHz"
 echo
-echo "| case | nec2c Z (ohm) | nec2c N | last change | nec2c converged | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| case | nec2c Z (ohm) | nec2c N | last change | nec2c converged | thinwire Z (ohm) | thinwire N | last change | abs(Z - Z_nec) | target | within | same gap: Z | abs(Z - Z_nec) | classic Z | abs(Z - Z_nec) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for g in "0.001 5" "0.005 13" "0.03 20"; do
   read -r sig eps <<<"$g"
   for hw in 0.05 0.1 0.25 0.5 1.0; do
@@ -171,6 +195,9 @@ echo
 echo "Largest error relative to the target: $worst ($worst_case); points outside the target: $misses"
 echo "Of those, points where nec2c converged: $converged_misses"
 echo "With nec2c's gap width: points outside the target: $gap_misses"
+echo "Outside the target: within it with nec2c's gap width ${whys[1]:-0}; nec2c's own last doubling"
+echo "moved it by more than the same-gap difference ${whys[2]:-0}; nec2c could not double (segments"
+echo "of 8 radii) ${whys[3]:-0}; none of these ${whys[4]:-0}"
 
 # The sweep: 10.5 m, 1 cm, 13 to 15 MHz in 101 steps, 10 m over 0.005 S/m, 13; nec2c with
 # 51 segments, thinwire with 50 (the same segment length; its feed is a node).

@@ -36,10 +36,16 @@ double Wavelength(const Problem& p) {
   return kSpeedOfLight / p.frequencyHz;
 }
 
-// First count of the doubling: even, segments no longer than a tenth of a wavelength.
+// First count of the doubling: even, segments no longer than a tenth of a wavelength, and
+// over a ground no longer than the height. The image's field changes over a distance of
+// about the height, so coarser segments can agree with their first doubling by chance (0.3
+// wavelength at 0.01 over 0.005/13 stopped at 8 segments, 0.3 ohm from its limit).
 int StartSegments(const Problem& p) {
-  const double tenths = 10 * p.lengthM / Wavelength(p);
-  return std::max(4, 2 * static_cast<int>(std::ceil(tenths / 2)));
+  double count = 10 * p.lengthM / Wavelength(p);
+  if (p.ground.kind != GroundKind::kFreeSpace && p.heightM > 0) {
+    count = std::max(count, std::min(p.lengthM / p.heightM, double{kMaxSegments}));
+  }
+  return std::max(4, 2 * static_cast<int>(std::ceil(count / 2)));
 }
 
 // The tested gap field, b_m = Int f_m E dx for 1 V: 1 at the centre node for a delta gap,

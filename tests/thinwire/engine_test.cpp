@@ -319,6 +319,22 @@ TEST(Segments, TheAutomaticCountMeetsItsCriterionOrSaysWhyNot) {
   }
 }
 
+TEST(Segments, ALowWireIsNotStoppedByCoarseCountsThatAgreeByChance) {
+  // 0.3 wavelength 0.01 wavelength over 0.005/13: 4 and 8 segments, each longer than the
+  // height, agree to 0.25 ohm, inside the criterion, yet 8 is 2.6 ohm from the limit.
+  const double lambda = 299.792458 / 7.0;
+  Problem p = FreeSpace(7.0, 0.3 * lambda, 0.001);
+  p.heightM = 0.0105 * lambda;
+  p.ground = {GroundKind::kSommerfeld, {0.005, 13}};
+  const Solution s = Solve(p);
+  EXPECT_TRUE(s.converged);
+  EXPECT_LE(p.lengthM / s.segments, p.heightM);
+  Problem fine = p;
+  fine.segments = 1024;
+  const Complex limit = Solve(fine).impedance;
+  EXPECT_LE(std::abs(s.impedance - limit), 2 * (5e-4 * std::abs(limit) + 0.05)) << s.impedance;
+}
+
 TEST(Warnings, ThickWiresShortSegmentsAndLowWiresAreNamed) {
   auto has = [](const Solution& s, const std::string& word) {
     for (const std::string& w : s.warnings) {
