@@ -37,7 +37,8 @@
 // below is that term weighted by the current, (j Zs^2 / (4 pi w mu0 h^2)) Int I^2 dx / I0^2,
 // an estimate for h << wavelength that the prediction does not include. The change of the
 // current (a transmission line over its image, Z_line = 60 ln(2h/a)) and Leontovich's local
-// Zs (its spectral correction kt^2 / (2 (k n)^2), kt ~ 1/h) each add under 1 % there.
+// Zs (corrected for transverse wavenumbers kt ~ 1/h by kt^2 / (2 (k n)^2)) each add under
+// 1 % there.
 #pragma once
 
 #include <algorithm>
@@ -110,18 +111,18 @@ inline void GaussRule(int n, std::vector<double>& nodes, std::vector<double>& we
   }
 }
 
-// Panel edges over [a, b]: width s0 + growth * (distance to the nearest of the special
+// Panel edges over [a, b]: width s0 + growth * (distance to the nearest of the marked
 // points), at most maxWidth.
-inline std::vector<double> Panels(double a, double b, const std::vector<double>& special, double s0,
+inline std::vector<double> Panels(double a, double b, const std::vector<double>& marks, double s0,
                                   double growth, double maxWidth) {
   std::vector<double> edges = {a};
   double t = a;
   while (t < b) {
     double distance = 1e300;
-    for (const double s : special) distance = std::min(distance, std::abs(t - s));
-    // Look ahead too, so a panel does not step over a special point with a wide width.
+    for (const double s : marks) distance = std::min(distance, std::abs(t - s));
+    // Look ahead too, so a panel does not step over a marked point with a wide width.
     double width = std::min(maxWidth, s0 + growth * distance);
-    for (const double s : special) {
+    for (const double s : marks) {
       if (s > t + 1e-12 && s < t + width) width = s - t;
     }
     t = std::min(b, t + width);

@@ -36,7 +36,8 @@ TEST(Leontovich, SommerfeldGroundOverAGoodConductorFollowsTheSurfaceImpedance) {
     const std::complex<double> engine = Solve(p).impedance;
     // The perturbation is first order in Zs; the line's next order (Prediction::secondOrder,
     // 7 % of dZ at 0.01 wavelength over sea water) is added, and what is left (the current's
-    // change and Leontovich's spectral correction, each under 1 % of dZ) is allowed twice.
+    // change and the correction of Zs for the field's transverse wavenumbers, each under 1 % of
+    // dZ) is allowed twice.
     const std::complex<double> expected = z.impedance + z.secondOrder;
     EXPECT_LE(std::abs(engine - expected), 0.02 * std::abs(z.added) + 0.01)
         << c.heightWavelengths << " wavelength, " << c.conductivity << " S/m: engine " << engine
