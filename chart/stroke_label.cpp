@@ -129,6 +129,22 @@ void DrawLabel(platform::VectorCanvas& canvas, std::string_view text, double x, 
     py = y - u * sine - v * cosine;
   };
 
+  if (auto* recorder = dynamic_cast<LabelRecorder*>(&canvas)) {
+    RecordedLabel label{std::string(text), x, y, style, 1e300, 1e300, -1e300, -1e300};
+    for (double a : {start, start + width}) {
+      for (double b : {0.0, kCapUnits}) {
+        double px = 0;
+        double py = 0;
+        place(a, b, px, py);
+        label.left = std::min(label.left, px);
+        label.right = std::max(label.right, px);
+        label.top = std::min(label.top, py);
+        label.bottom = std::max(label.bottom, py);
+      }
+    }
+    recorder->Keep(std::move(label));
+    if (!recorder->strokeLabels()) return;
+  }
   canvas.Save();
   canvas.SetColour(style.colour);
   double weight = std::max(0.6, style.height * kWeight);

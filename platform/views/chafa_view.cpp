@@ -145,9 +145,34 @@ std::vector<uint8_t> Rgba(const Framebuffer& pixels, int scale) {
 }
 
 PixelArea TerminalPixels() {
-  struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
-  return {size.ws_xpixel, size.ws_ypixel};
+  return TerminalPixelArea(STDOUT_FILENO);
+}
+
+bool BlankSymbol(uint32_t c) {
+  return c == ' ' || c == 0x2800 || c == 0;
+}
+
+// The braille symbols with the placed texts written over them.
+void WriteTexts(std::vector<uint32_t>& symbols, const std::vector<PlacedText>& texts,
+                GridSize cells) {
+  for (const PlacedText& text : texts) {
+    for (std::size_t i = 0; i < text.text.size(); ++i) {
+      symbols[static_cast<std::size_t>(text.row) * cells.width + text.column +
+              static_cast<int>(i)] = static_cast<unsigned char>(text.text[i]);
+    }
+  }
+}
+
+// Row `row` of the symbols as UTF-8, trailing blanks left out.
+std::string SymbolLine(const std::vector<uint32_t>& symbols, GridSize cells, int row) {
+  const uint32_t* line = symbols.data() + static_cast<std::size_t>(row) * cells.width;
+  int used = cells.width;
+  while (used > 0 && BlankSymbol(line[used - 1])) --used;
+  std::string out;
+  for (int column = 0; column < used; ++column) {
+    AppendUtf8(out, BlankSymbol(line[column]) ? ' ' : line[column]);
+  }
+  return out;
 }
 
 }  // namespace
@@ -268,34 +293,48 @@ std::string RenderSymbols(const Framebuffer& pixels, int rows, int columns) {
   const std::vector<uint8_t> dots =
       ScaleByArea(drawn, {kDotsAcross * cells.width, kDotsDown * cells.height});
   std::vector<uint32_t> symbols = BrailleSymbols(dots, cells);
-  for (const PlacedText& text : texts) {
-    for (std::size_t i = 0; i < text.text.size(); ++i) {
-      symbols[static_cast<std::size_t>(text.row) * cells.width + text.column +
-              static_cast<int>(i)] = static_cast<unsigned char>(text.text[i]);
-    }
-  }
+  WriteTexts(symbols, texts, cells);
   for (int row = 0; row < cells.height; ++row) {
-    const uint32_t* line = symbols.data() + static_cast<std::size_t>(row) * cells.width;
-    auto blank = [](uint32_t c) { return c == ' ' || c == 0x2800 || c == 0; };
-    int used = cells.width;
-    while (used > 0 && blank(line[used - 1])) --used;
-    if (used == 0) continue;
+    const std::string line = SymbolLine(symbols, cells, row);
+    if (line.empty()) continue;
     out += "\x1b[" + std::to_string(row + 1) + ";1H";
-    for (int column = 0; column < used; ++column) {
-      AppendUtf8(out, blank(line[column]) ? ' ' : line[column]);
-    }
+    out += line;
+  }
+  return out;
+}
+
+PixelArea TerminalPixelArea(int fd) {
+  struct winsize size {};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_xpixel, size.ws_ypixel};
+}
+
+std::string RenderSymbolPicture(const RgbaImage& dots, const std::vector<TextNote>& notes,
+                                GridSize cells) {
+  std::string out;
+  if (cells.width <= 0 || cells.height <= 0 || dots.width != kDotsAcross * cells.width ||
+      dots.height != kDotsDown * cells.height) {
+    return out;
+  }
+  // Ink is what is darker than the light greys of a chart's minor grid and shaded band.
+  constexpr int kInkBelow = 3 * 204;
+  std::vector<uint8_t> lit(static_cast<std::size_t>(dots.width) * dots.height);
+  for (std::size_t at = 0; at < lit.size(); ++at) {
+    const uint8_t* pixel = dots.pixels.data() + 4 * at;
+    lit[at] = pixel[0] + pixel[1] + pixel[2] < kInkBelow ? 1 : 0;
+  }
+  std::vector<uint32_t> symbols = BrailleSymbols(lit, cells);
+  WriteTexts(symbols, PlaceTexts(notes, {dots.width, dots.height}, cells), cells);
+  for (int row = 0; row < cells.height; ++row) {
+    if (row > 0) out += '\n';
+    out += SymbolLine(symbols, cells, row);
   }
   return out;
 }
 
 namespace {
 
-// An opaque RGBA picture, row-major.
-struct Rgba8 {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-};
+using Rgba8 = RgbaImage;
 
 // Each pixel repeated `scale` times both ways.
 Rgba8 Enlarged(const Rgba8& image, int scale) {
@@ -313,9 +352,10 @@ Rgba8 Enlarged(const Rgba8& image, int scale) {
   return out;
 }
 
-std::string PrintPixels(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
-                        PixelArea area) {
-  std::string out = "\x1b[H\x1b[2J";
+// The image's escape sequences alone, where the cursor stands.
+std::string PixelImage(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
+                       PixelArea area) {
+  std::string out;
   if (picture.width <= 0 || picture.height <= 0 || rows <= 0 || columns <= 0) return out;
   // Pixel for pixel, or a whole multiple, where the terminal says it has room; else fitted.
   int scale = 1;
@@ -410,7 +450,17 @@ std::string PrintSymbols(const Rgba8& picture, int rows, int columns) {
   return out;
 }
 
+std::string PrintPixels(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
+                        PixelArea area) {
+  return "\x1b[H\x1b[2J" + PixelImage(picture, mode, rows, columns, area);
+}
+
 }  // namespace
+
+std::string RenderPixelPicture(const RgbaImage& image, TerminalPicture mode, int rows, int columns,
+                               PixelArea area) {
+  return PixelImage(image, mode, rows, columns, area);
+}
 
 std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
                          PixelArea area) {
