@@ -74,7 +74,7 @@ std::string SymbolChart(const ShownChart& chart, views::GridSize cells) {
   const platform::RgbaImage dots =
       platform::RenderRgba(kDotsAcross * cells.width, kDotsDown * cells.height, true,
                            [&](platform::VectorCanvas& canvas) {
-                             chart::LabelRecorder recorder(canvas, false);
+                             chart::LabelRecorder recorder(canvas, false, kDotsDown);
                              chart.draw(recorder);
                              labels = recorder.labels();
                            });

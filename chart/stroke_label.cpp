@@ -107,6 +107,11 @@ double WidthUnits(std::string_view text) {
 
 }  // namespace
 
+double TextRowOf(const platform::VectorCanvas& canvas) {
+  const auto* recorder = dynamic_cast<const LabelRecorder*>(&canvas);
+  return recorder != nullptr ? recorder->textRow() : 0;
+}
+
 double LabelWidth(std::string_view text, double height) {
   return WidthUnits(text) * height / kCapUnits;
 }

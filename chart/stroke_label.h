@@ -44,13 +44,16 @@ struct RecordedLabel {
 
 // A canvas that passes every drawing call to `target` and keeps the labels DrawLabel puts
 // on it, so they can be shown as text elsewhere (a terminal writes them in its cells). With
-// `strokeLabels` false the labels are only kept, not drawn.
+// `strokeLabels` false the labels are only kept, not drawn. `textRow` (canvas units, 0 for
+// none) is the height of the text row each label will take: lines of text under a plot are
+// then laid out at least a row apart, so that each keeps a row of its own.
 class LabelRecorder final : public platform::VectorCanvas {
  public:
-  LabelRecorder(platform::VectorCanvas& target, bool strokeLabels)
-      : target_(target), strokeLabels_(strokeLabels) {}
+  LabelRecorder(platform::VectorCanvas& target, bool strokeLabels, double textRow = 0)
+      : target_(target), strokeLabels_(strokeLabels), textRow_(textRow) {}
   const std::vector<RecordedLabel>& labels() const { return labels_; }
   bool strokeLabels() const { return strokeLabels_; }
+  double textRow() const { return textRow_; }
   void Keep(RecordedLabel label) { labels_.push_back(std::move(label)); }
 
   double Width() const override { return target_.Width(); }
@@ -73,7 +76,11 @@ class LabelRecorder final : public platform::VectorCanvas {
  private:
   platform::VectorCanvas& target_;
   bool strokeLabels_;
+  double textRow_;
   std::vector<RecordedLabel> labels_;
 };
+
+// The text row of a LabelRecorder the canvas is, else 0.
+double TextRowOf(const platform::VectorCanvas& canvas);
 
 }  // namespace dipole::chart
