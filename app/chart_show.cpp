@@ -56,7 +56,7 @@ std::vector<platform::TextNote> LabelNotes(const std::vector<chart::RecordedLabe
                                            double pixelsPerColumn) {
   std::vector<platform::TextNote> notes;
   for (const chart::RecordedLabel& label : labels) {
-    const double length = pixelsPerColumn * static_cast<double>(label.text.size());
+    const double length = pixelsPerColumn * static_cast<double>(views::TextCells(label.text));
     double left = (label.left + label.right - length) / 2;
     if (label.style.rotationDeg == 0) {
       if (label.style.anchor == chart::Anchor::kLeft) left = label.x;

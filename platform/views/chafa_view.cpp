@@ -152,13 +152,47 @@ bool BlankSymbol(uint32_t c) {
   return c == ' ' || c == 0x2800 || c == 0;
 }
 
+// The code point of the UTF-8 character at `at` and its bytes; a byte that starts no whole
+// character stands for itself.
+uint32_t CharacterAt(std::string_view text, std::size_t at, std::size_t& bytes) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  bool whole = length > 1 && at + length <= text.size();
+  uint32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+  for (std::size_t k = 1; whole && k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    whole = (next & 0xC0) == 0x80;
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  bytes = whole ? length : 1;
+  return whole ? code : lead;
+}
+
+std::size_t CharacterBytes(std::string_view text, std::size_t at) {
+  std::size_t bytes = 1;
+  CharacterAt(text, at, bytes);
+  return bytes;
+}
+
+// The characters of UTF-8 text, one a cell.
+std::vector<uint32_t> CodePoints(std::string_view text) {
+  std::vector<uint32_t> out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t bytes = 1;
+    out.push_back(CharacterAt(text, at, bytes));
+    at += bytes;
+  }
+  return out;
+}
+
 // The braille symbols with the placed texts written over them.
 void WriteTexts(std::vector<uint32_t>& symbols, const std::vector<PlacedText>& texts,
                 GridSize cells) {
   for (const PlacedText& text : texts) {
-    for (std::size_t i = 0; i < text.text.size(); ++i) {
+    const std::vector<uint32_t> characters = CodePoints(text.text);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
       symbols[static_cast<std::size_t>(text.row) * cells.width + text.column +
-              static_cast<int>(i)] = static_cast<unsigned char>(text.text[i]);
+              static_cast<int>(i)] = characters[i];
     }
   }
 }
@@ -218,6 +252,10 @@ TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
   return TerminalPicture::kSymbols;
 }
 
+std::size_t TextCells(std::string_view text) {
+  return CodePoints(text).size();
+}
+
 std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
                                    GridSize cells) {
   std::vector<PlacedText> placed;
@@ -233,9 +271,14 @@ std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize 
     int leading = 0;
     std::string text = Trimmed(note.text, leading);
     if (text.empty()) continue;
-    if (static_cast<int>(text.size()) > cells.width)
-      text.resize(static_cast<std::size_t>(cells.width));
-    const int length = static_cast<int>(text.size());
+    // Cut to the grid's width in characters (a UTF-8 character is one cell).
+    std::size_t cut = 0;
+    int length = 0;
+    while (cut < text.size() && length < cells.width) {
+      cut += CharacterBytes(text, cut);
+      ++length;
+    }
+    text.resize(cut);
     const double firstX = static_cast<double>(note.left + note.cellWidth * leading);
     int column = static_cast<int>(std::lround(firstX * across));
     column = std::clamp(column, 0, cells.width - length);

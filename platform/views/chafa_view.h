@@ -42,6 +42,9 @@ TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
                                       const char* kittyWindowId,
                                       const std::function<std::string()>& askAttributes);
 
+// The cells UTF-8 text takes on the grid: one a character.
+std::size_t TextCells(std::string_view text);
+
 // A caption or number of the picture placed on the character grid (0-based).
 struct PlacedText {
   std::size_t note = 0;  // index of the note it shows
@@ -54,7 +57,7 @@ struct PlacedText {
 // row under the text's middle, the column of its first character; a text that would cover
 // another (or touch it on its row) moves to the nearest free row within two (the neighbour
 // on the side of its middle first), one that still finds none is left out. Texts are cut
-// at the grid's right edge.
+// at the grid's right edge. Text is UTF-8, a character a cell.
 std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
                                    GridSize cells);
 
