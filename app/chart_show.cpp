@@ -69,16 +69,20 @@ std::vector<platform::TextNote> LabelNotes(const std::vector<chart::RecordedLabe
   return notes;
 }
 
+SymbolDrawing DrawForSymbols(const ShownChart& chart, views::GridSize cells) {
+  SymbolDrawing drawing;
+  drawing.dots = platform::RenderRgba(kDotsAcross * cells.width, kDotsDown * cells.height, true,
+                                      [&](platform::VectorCanvas& canvas) {
+                                        chart::LabelRecorder recorder(canvas, false, kDotsDown);
+                                        chart.draw(recorder);
+                                        drawing.labels = recorder.labels();
+                                      });
+  return drawing;
+}
+
 std::string SymbolChart(const ShownChart& chart, views::GridSize cells) {
-  std::vector<chart::RecordedLabel> labels;
-  const platform::RgbaImage dots =
-      platform::RenderRgba(kDotsAcross * cells.width, kDotsDown * cells.height, true,
-                           [&](platform::VectorCanvas& canvas) {
-                             chart::LabelRecorder recorder(canvas, false, kDotsDown);
-                             chart.draw(recorder);
-                             labels = recorder.labels();
-                           });
-  return views::RenderSymbolPicture(dots, LabelNotes(labels, kDotsAcross), cells);
+  const SymbolDrawing drawing = DrawForSymbols(chart, cells);
+  return views::RenderSymbolPicture(drawing.dots, LabelNotes(drawing.labels, kDotsAcross), cells);
 }
 
 std::string PixelChart(const ShownChart& chart, views::TerminalPicture mode, int rows, int columns,

@@ -31,8 +31,17 @@ void RequireShowTerminal(const std::vector<platform::NamedPath>& outputs);
 std::vector<platform::TextNote> LabelNotes(const std::vector<chart::RecordedLabel>& labels,
                                            double pixelsPerColumn);
 
-// One chart in symbols on a grid of `cells`: drawn at the grid's dot resolution without its
-// labels' strokes, the labels as text (RenderSymbolPicture).
+// A chart drawn for a grid of `cells`: at the grid's dot resolution (2 x 4 dots a cell),
+// ink as whole pixels, without its labels' strokes, and the labels as DrawLabel put them,
+// laid out a text row a line.
+struct SymbolDrawing {
+  platform::RgbaImage dots;
+  std::vector<chart::RecordedLabel> labels;
+};
+SymbolDrawing DrawForSymbols(const ShownChart& chart, platform::views::GridSize cells);
+
+// One chart in symbols on a grid of `cells`: DrawForSymbols, the labels as text
+// (RenderSymbolPicture).
 std::string SymbolChart(const ShownChart& chart, platform::views::GridSize cells);
 
 // One chart as sixel or kitty pixels, drawn to fit `area` (800 x 600 when the terminal does

@@ -136,8 +136,24 @@ void DrawLabel(platform::VectorCanvas& canvas, std::string_view text, double x, 
 
   if (auto* recorder = dynamic_cast<LabelRecorder*>(&canvas)) {
     RecordedLabel label{std::string(text), x, y, style, 1e300, 1e300, -1e300, -1e300};
+    // From the lowest descender to the highest stroke (a capital's height at least).
+    double low = 0;
+    double high = kCapUnits;
+    for (std::size_t at = 0; at < text.size();) {
+      Character character = NextCharacter(text, at);
+      at += character.bytes;
+      if (character.glyph == nullptr) continue;
+      std::size_t count = 0;
+      for (std::size_t s = 0; s < character.glyph->strokeCount; ++s) {
+        count += character.glyph->strokeLengths[s];
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        low = std::min(low, static_cast<double>(character.glyph->points[k].b));
+        high = std::max(high, static_cast<double>(character.glyph->points[k].b));
+      }
+    }
     for (double a : {start, start + width}) {
-      for (double b : {0.0, kCapUnits}) {
+      for (double b : {low, high}) {
         double px = 0;
         double py = 0;
         place(a, b, px, py);

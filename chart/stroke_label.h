@@ -33,7 +33,8 @@ void DrawLabel(platform::VectorCanvas& canvas, std::string_view text, double x, 
                const LabelStyle& style);
 
 // A label as DrawLabel placed it: its text, style and the box its strokes take on the
-// canvas (the cap height above the baseline, turned with the text).
+// canvas (from the lowest descender to the highest stroke, a capital's height at least,
+// turned with the text).
 struct RecordedLabel {
   std::string text;
   double x = 0;  // the anchor on the baseline
