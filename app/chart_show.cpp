@@ -92,9 +92,15 @@ std::string PixelChart(const ShownChart& chart, views::TerminalPicture mode, int
   // A text row for the line feed after the picture, so it does not scroll away.
   if (area.height > 0 && rows > 1) height = height * (rows - 1) / rows;
   const double scale = std::min(width / chart.size.width, height / chart.size.height);
-  const platform::RgbaImage image =
-      platform::RenderRgba(std::max(1.0, std::floor(chart.size.width * scale)),
-                           std::max(1.0, std::floor(chart.size.height * scale)), false, chart.draw);
+  double drawnHeight = std::max(1.0, std::floor(chart.size.height * scale));
+  // Sixel paints bands of six pixel rows, and chafa stretches a picture to whole bands:
+  // drawn that tall, it is shown pixel for pixel.
+  constexpr double kSixelBand = 6;
+  if (mode == views::TerminalPicture::kSixel && drawnHeight > kSixelBand) {
+    drawnHeight -= std::fmod(drawnHeight, kSixelBand);
+  }
+  const platform::RgbaImage image = platform::RenderRgba(
+      std::max(1.0, std::floor(chart.size.width * scale)), drawnHeight, false, chart.draw);
   return views::RenderPixelPicture(image, mode, rows, columns, area);
 }
 
