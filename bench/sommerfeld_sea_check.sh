@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A third opinion on the half-wave dipole close to sea water, where the accurate engine's
+# A third opinion on dipoles close to sea water, where the accurate engine's
 # Sommerfeld ground and nec2c's GN 2 part: the Leontovich perturbation of the perfect
-# ground (tools/leontovich_check), which uses no Sommerfeld integral. 7 MHz, a half wave,
-# radius 1 mm, 768 segments for the engine and the perturbation, 401 for nec2c. Heights
-# 0.01, 0.02 and 0.05 wavelength over sea water (5 S/m, eps 81), 50 and 500 S/m at 0.01,
-# and 0.25 and 0.5 wavelength over sea water, where both codes agree and the perturbation
-# must too. Prints two markdown tables: the impedances, with the perturbation's own estimate
+# ground (tools/leontovich_check), which uses no Sommerfeld integral. 7 MHz, radius 1 mm;
+# a half wave at 768 segments for the engine and the perturbation (1.5 wavelengths at 2304),
+# 401 for nec2c. Heights 0.01, 0.02 and 0.05 wavelength over sea water (5 S/m, eps
+# 81), 50 and 500 S/m at 0.01, and 0.25 and 0.5 wavelength over sea water, where both codes
+# agree and the perturbation must too; then 1.5 wavelengths at 0.01 to 0.15 over sea water. Prints two markdown tables: the impedances, with the perturbation's own estimate
 # of its next order in the surface impedance (tools/leontovich.h, left out of the
 # prediction); then each code's perfect ground and change from it, and the integration's
 # largest change when its region is doubled, its plane grid halved or its wire rule raised
@@ -31,19 +31,22 @@ trap 'rm -rf "$work"' EXIT
 
 freqMHz=7.0
 radius=0.001
-segments=768
-necSegments=401
 lambda=$(awk -v f=$freqMHz 'BEGIN {printf "%.9f", 299.792458 / f}')
-lengthM=$(awk -v l=$lambda 'BEGIN {printf "%.6f", 0.5 * l}')
-cases="0.01:5:81 0.02:5:81 0.05:5:81 0.01:50:81 0.01:500:81 0.25:5:81 0.5:5:81"
+# length/lambda:height/lambda:sigma:eps_r
+cases="0.5:0.01:5:81 0.5:0.02:5:81 0.5:0.05:5:81 0.5:0.01:50:81 0.5:0.01:500:81 0.5:0.25:5:81
+  0.5:0.5:5:81 1.5:0.01:5:81 1.5:0.05:5:81 1.5:0.1:5:81 1.5:0.15:5:81"
+lengthOf() { awk -v L="$1" -v l=$lambda 'BEGIN {printf "%.6f", L * l}'; }
+segmentsOf() { awk -v L="$1" 'BEGIN {print 768 * L / 0.5}'; }
+necSegmentsOf() { echo 401; }
 
-# $1 = height/lambda, $2 = GN card's type (1 perfect, 2 Sommerfeld), $3 = sigma, $4 = eps_r
+# $1 = length/lambda, $2 = height/lambda, $3 = GN card's type (1 perfect, 2 Sommerfeld),
+# $4 = sigma, $5 = eps_r
 nec_impedance() {
   local deck=$work/d.nec out=$work/d.out
-  awk -v h="$1" -v gn="$2" -v s="$3" -v e="$4" -v n="$necSegments" -v lam="$lambda" \
-      -v a="$radius" -v f="$freqMHz" 'BEGIN {
-    x = lam / 4; z = h * lam
-    printf "CM half-wave dipole, radius %s m, %s wavelength over GN %s\nCE\n", a, h, gn
+  awk -v L="$1" -v h="$2" -v gn="$3" -v s="$4" -v e="$5" -v n="$(necSegmentsOf "$1")" \
+      -v lam="$lambda" -v a="$radius" -v f="$freqMHz" 'BEGIN {
+    x = L * lam / 2; z = h * lam
+    printf "CM %s wavelength dipole, radius %s m, %s wavelength over GN %s\nCE\n", L, a, h, gn
     printf "GW 1 %d %.6f 0 %.6f %.6f 0 %.6f %s\nGE 1\n", n, -x, z, x, z, a
     if (gn == 1) printf "GN 1\n"; else printf "GN 2 0 0 0 %s %s\n", e, s
     printf "EX 0 1 %d 0 1 0\nFR 0 1 0 0 %s 0\nXQ\nEN\n", (n + 1) / 2, f
@@ -58,9 +61,9 @@ heightOf() { awk -v h="$1" -v l=$lambda 'BEGIN {printf "%.6f", h * l}'; }
 # The perturbations first, side by side: they take most of the time.
 i=0
 for c in $cases; do
-  IFS=: read -r h sigma eps <<<"$c"
-  "$check" $freqMHz "$lengthM" $radius "$(heightOf "$h")" "$sigma" "$eps" \
-    --segments $segments --convergence >"$work/l$i" 2>&1 &
+  IFS=: read -r L h sigma eps <<<"$c"
+  "$check" $freqMHz "$(lengthOf "$L")" $radius "$(heightOf "$h")" "$sigma" "$eps" \
+    --segments "$(segmentsOf "$L")" --convergence >"$work/l$i" 2>&1 &
   i=$((i + 1))
 done
 wait
@@ -68,25 +71,26 @@ wait
 rows=""
 i=0
 for c in $cases; do
-  IFS=: read -r h sigma eps <<<"$c"
-  heightM=$(heightOf "$h")
+  IFS=: read -r L h sigma eps <<<"$c"
+  heightM=$(heightOf "$h") lengthM=$(lengthOf "$L") segments=$(segmentsOf "$L")
   read -r r x _ < <("$point" $freqMHz "$lengthM" $radius "$heightM" sommerfeld "$sigma" "$eps" \
     --segments $segments 2>/dev/null)
   read -r rp xp _ < <("$point" $freqMHz "$lengthM" $radius "$heightM" perfect \
     --segments $segments 2>/dev/null)
-  read -r rn xn < <(nec_impedance "$h" 2 "$sigma" "$eps")
-  read -r rn1 xn1 < <(nec_impedance "$h" 1 "$sigma" "$eps")
+  read -r rn xn < <(nec_impedance "$L" "$h" 2 "$sigma" "$eps")
+  read -r rn1 xn1 < <(nec_impedance "$L" "$h" 1 "$sigma" "$eps")
   read -r rl xl dr dx _ _ _ _ r2 x2 < <(head -n 1 "$work/l$i")
   change=$(awk '$1 == "check" && $5 + 0 > m {m = $5 + 0} END {printf "%.1e", m}' "$work/l$i")
-  rows+="$h $sigma,$eps $r $x $rn $xn $rl $xl $dr $dx $r2 $x2 $rp $xp $rn1 $xn1 $change"$'\n'
+  rows+="$L $h $sigma,$eps $r $x $rn $xn $rl $xl $dr $dx $r2 $x2 $rp $xp $rn1 $xn1 $change"$'\n'
   i=$((i + 1))
 done
 
-echo "| h/lambda | ground (S/m, eps) | ours R + jX | nec2c GN 2 R + jX | Leontovich R + jX | abs(ours - L) | abs(nec2c - L) | L's next order (not in L) | abs(ours - L - next) |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| L/lambda | h/lambda | ground (S/m, eps) | ours R + jX | nec2c GN 2 R + jX | Leontovich R + jX | abs(ours - L) | abs(nec2c - L) | L's next order (not in L) | abs(ours - L - next) |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 awk 'NF {
-  printf "| %s | %s | %.3f %+.3fj | %.3f %+.3fj | %.3f %+.3fj | %.3f | %.3f | %.3f %+.3fj | %.3f |\n",
-    $1, $2, $3, $4, $5, $6, $7, $8, sqrt(($3 - $7) ^ 2 + ($4 - $8) ^ 2),
+  L = $1; $1 = ""; $0 = $0
+  printf "| %s | %s | %s | %.3f %+.3fj | %.3f %+.3fj | %.3f %+.3fj | %.3f | %.3f | %.3f %+.3fj | %.3f |\n",
+    L, $1, $2, $3, $4, $5, $6, $7, $8, sqrt(($3 - $7) ^ 2 + ($4 - $8) ^ 2),
     sqrt(($5 - $7) ^ 2 + ($6 - $8) ^ 2), $11, $12,
     sqrt(($3 - $7 - $11) ^ 2 + ($4 - $8 - $12) ^ 2)
 }' <<<"$rows"
@@ -94,9 +98,10 @@ echo
 echo "Each code's change from its own perfect ground (nec2c: GN 2 - GN 1), and the integration's"
 echo "largest change (region doubled, plane grid halved, wire rule +2 points):"
 echo
-echo "| h/lambda | ground (S/m, eps) | ours perfect | nec2c GN 1 | ours dZ | nec2c dZ | Leontovich dZ | integration change, ohm |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| L/lambda | h/lambda | ground (S/m, eps) | ours perfect | nec2c GN 1 | ours dZ | nec2c dZ | Leontovich dZ | integration change, ohm |"
+echo "|---|---|---|---|---|---|---|---|---|"
 awk 'NF {
-  printf "| %s | %s | %.4f %+.4fj | %.4f %+.4fj | %.3f %+.3fj | %.3f %+.3fj | %.3f %+.3fj | %s |\n",
-    $1, $2, $13, $14, $15, $16, $3 - $13, $4 - $14, $5 - $15, $6 - $16, $9, $10, $17
+  L = $1; $1 = ""; $0 = $0
+  printf "| %s | %s | %s | %.4f %+.4fj | %.4f %+.4fj | %.3f %+.3fj | %.3f %+.3fj | %.3f %+.3fj | %s |\n",
+    L, $1, $2, $13, $14, $15, $16, $3 - $13, $4 - $14, $5 - $15, $6 - $16, $9, $10, $17
 }' <<<"$rows"
