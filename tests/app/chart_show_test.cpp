@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -215,6 +216,42 @@ TEST(ChartShow, LabelNotesStartWhereTheStrokesWere) {
   const platform::TextNote note = LabelNotes(labels, 2)[0];
   EXPECT_NEAR(static_cast<double>(note.left), 36 - 3, 1e-9);
   EXPECT_NEAR(static_cast<double>(note.top + note.bottom) / 2, 30, 1e-9);
+}
+
+// Pixels: the chart fits the pixel area the terminal reports, less a text row for the line
+// after it (800 x 600 when it reports none), as wide as its shape allows; sixel in whole
+// bands of six rows, so the picture is not stretched; kitty as its graphics command.
+TEST(ChartShow, PixelPicturesFitTheTerminalsPixelArea) {
+  const ShownChart swr = Charts().front().chart;
+  struct Case {
+    const char* name;
+    platform::views::PixelArea area;
+    int maxWidth, maxHeight;
+  };
+  const Case cases[] = {
+      {"xterm 120x40 of 6x13", {724, 524}, 724, 524 * 39 / 40},
+      {"no pixel area reported", {0, 0}, 800, 600},
+      {"a tall narrow terminal", {400, 900}, 400, 900 * 39 / 40},
+  };
+  for (const Case& c : cases) {
+    const std::string sixel =
+        PixelChart(swr, platform::views::TerminalPicture::kSixel, 40, 120, c.area);
+    ASSERT_EQ(sixel.rfind("\x1bP", 0), 0u) << c.name;
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(sixel.c_str() + sixel.find('"'), "\"1;1;%d;%d", &width, &height), 2)
+        << c.name;
+    EXPECT_LE(width, c.maxWidth) << c.name;
+    EXPECT_LE(height, c.maxHeight) << c.name;
+    EXPECT_EQ(height % 6, 0) << c.name;
+    // The chart's shape (1000 x 640) within what the bands cut off.
+    EXPECT_NEAR(width * 640.0 / 1000, height, 6) << c.name;
+    EXPECT_TRUE(width >= c.maxWidth - 1 || height >= c.maxHeight - 6) << c.name;
+    const std::string kitty =
+        PixelChart(swr, platform::views::TerminalPicture::kKitty, 40, 120, c.area);
+    EXPECT_EQ(kitty.rfind("\x1b_G", 0), 0u) << c.name;
+    EXPECT_EQ(kitty.find("\x1b[2J"), std::string::npos) << c.name << ": the screen is cleared";
+  }
 }
 
 // Not a terminal (here a pipe): exit 2 before anything is computed or written; so too --show
