@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "analysis/model_point.h"
 #include "app/chart_outputs.h"
+#include "app/chart_show.h"
 #include "app/data_dirs.h"
 #include "app/json_writer.h"
 #include "app/number_format.h"
@@ -34,7 +36,7 @@ namespace dipole::app {
 const char kCompareUsage[] =
     "usage: dipole compare --s1p MEASURED.s1p --frequency TARGET_MHZ --length M --radius CM\n"
     "                      --height M --ground SIGMA,EPS_R|NAME|perfect [--z0 OHMS]\n"
-    "                      [--graph FILE] [--swr-graph FILE] [--smith FILE] [--json]\n"
+    "                      [--graph FILE] [--swr-graph FILE] [--smith FILE] [--json] [--show]\n"
     "                      [--model accurate] [--segments N] [--wire METAL|SIGMA]\n"
     "                      [--ground-model sommerfeld|reflection] [--model classic [--modes N]]\n"
     "Reads a measured one-port (Touchstone version 1: any frequency unit, S, Z or Y in RI,\n"
@@ -46,6 +48,9 @@ const char kCompareUsage[] =
     "wavelength). --graph FILE overlays model and measurement on two pictures, FILE with\n"
     "-swr and -smith before its extension (dip.png: dip-swr.png, dip-smith.png); --swr-graph\n"
     "and --smith name each picture on its own. PNG, or SVG for a name ending in .svg.\n"
+    "--show shows those pictures (both when none is named) in the terminal after the report:\n"
+    "sixel or kitty pixels where it takes them, else braille with the labels as text; the\n"
+    "standard output must be a terminal.\n"
     "The accurate engine chooses its segment count once, at the middle measured frequency.\n"
     "Exit status: 0 done, 1 run-time error or a malformed measured file (the message names\n"
     "the line), 2 usage or refused value.\n";
@@ -66,6 +71,8 @@ struct CompareRequest {
   std::string swrLabel = "--swr-graph";
   std::string smithLabel = "--smith";
   bool json = false;
+  // The pictures in the terminal after the report: those named, both when none is.
+  bool show = false;
 };
 
 // "dip.png" with "-swr": "dip-swr.png".
@@ -79,7 +86,7 @@ CompareRequest ReadCompareRequest(const std::vector<std::string>& args) {
   Options options(
       args,
       Join({kDipoleValueOptions, kModelOptions, {"s1p", "z0", "graph", "swr-graph", "smith"}}),
-      {"json"});
+      {"json", "show"});
   CompareRequest request;
   request.measuredFile = options.Text("s1p");
   if (request.measuredFile.empty()) throw UsageError("--s1p needs a file name");
@@ -123,6 +130,7 @@ CompareRequest ReadCompareRequest(const std::vector<std::string>& args) {
     if (path && path->empty()) throw UsageError("an output path must not be empty");
   }
   request.json = options.Has("json");
+  request.show = options.Has("show");
   return request;
 }
 
@@ -309,6 +317,7 @@ int RunCompareCommand(const std::vector<std::string>& args, const CommandContext
          platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
   }
   CheckOutputsBeforeTheRun(outputs, inputs, directories);
+  if (request.show) RequireShowTerminal(outputs);
   const interchange::OnePort measured = ReadMeasured(request.measuredFile);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
@@ -384,37 +393,46 @@ int RunCompareCommand(const std::vector<std::string>& args, const CommandContext
   const std::string caption = "Dipole " + FormatReal(request.setting.lengthMetres, 6) + " m, " +
                               analysis::ModelName(report.modelKind) + " model, against " +
                               request.measuredFile.filename().string();
-  if (request.swrGraph) {
-    chart::SwrPlotData data;
-    data.title = "SWR against " + FormatReal(report.z0, 6) + " ohm: model and measurement";
-    data.captions = {caption};
-    data.series = SwrSeriesOf("model", report.model.curve.frequencyMHz,
-                              report.model.curve.impedance, report.z0);
-    data.second = SwrSeriesOf("measured", report.measured.curve.frequencyMHz,
-                              report.measured.curve.impedance, report.z0);
-    files.push_back({*request.swrGraph, RenderChart(*request.swrGraph, chart::kSwrPlotSize,
-                                                    [&data](platform::VectorCanvas& canvas) {
-                                                      chart::DrawSwrPlot(canvas, data);
-                                                    })});
-  }
-  if (request.smithChart) {
-    chart::SmithChartData data;
-    data.title = "Model and measurement";
-    data.captions = {caption};
-    data.z0 = report.z0;
-    data.trace = SmithTraceOf("model", report.model.curve.frequencyMHz,
-                              report.model.curve.impedance, report.z0);
-    // The measurement referred to z0 (its own R may differ).
-    data.second = SmithTraceOf("measured", report.measured.curve.frequencyMHz,
+  const bool showBoth = request.show && !request.swrGraph && !request.smithChart;
+  std::vector<ShownChart> shown;
+  if (request.swrGraph || showBoth) {
+    auto data = std::make_shared<chart::SwrPlotData>();
+    data->title = "SWR against " + FormatReal(report.z0, 6) + " ohm: model and measurement";
+    data->captions = {caption};
+    data->series = SwrSeriesOf("model", report.model.curve.frequencyMHz,
+                               report.model.curve.impedance, report.z0);
+    data->second = SwrSeriesOf("measured", report.measured.curve.frequencyMHz,
                                report.measured.curve.impedance, report.z0);
-    files.push_back({*request.smithChart, RenderChart(*request.smithChart, chart::kSmithChartSize,
-                                                      [&data](platform::VectorCanvas& canvas) {
-                                                        chart::DrawSmithChart(canvas, data);
-                                                      })});
+    const auto draw = [data](platform::VectorCanvas& canvas) { chart::DrawSwrPlot(canvas, *data); };
+    if (request.swrGraph) {
+      files.push_back(
+          {*request.swrGraph, RenderChart(*request.swrGraph, chart::kSwrPlotSize, draw)});
+    }
+    if (request.show) shown.push_back({chart::kSwrPlotSize, draw});
+  }
+  if (request.smithChart || showBoth) {
+    auto data = std::make_shared<chart::SmithChartData>();
+    data->title = "Model and measurement";
+    data->captions = {caption};
+    data->z0 = report.z0;
+    data->trace = SmithTraceOf("model", report.model.curve.frequencyMHz,
+                               report.model.curve.impedance, report.z0);
+    // The measurement referred to z0 (its own R may differ).
+    data->second = SmithTraceOf("measured", report.measured.curve.frequencyMHz,
+                                report.measured.curve.impedance, report.z0);
+    const auto draw = [data](platform::VectorCanvas& canvas) {
+      chart::DrawSmithChart(canvas, *data);
+    };
+    if (request.smithChart) {
+      files.push_back(
+          {*request.smithChart, RenderChart(*request.smithChart, chart::kSmithChartSize, draw)});
+    }
+    if (request.show) shown.push_back({chart::kSmithChartSize, draw});
   }
   WriteTogether(files);
   warnings.Print(std::cerr, "compare");
   std::cout << text;
+  ShowCharts(shown);
   return driver::kExitDone;
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/model_pattern.h"
 #include "analysis/model_point.h"
 #include "app/chart_outputs.h"
+#include "app/chart_show.h"
 #include "app/data_dirs.h"
 #include "app/json_writer.h"
 #include "app/number_format.h"
@@ -28,7 +29,7 @@ namespace dipole::app {
 const char kPatternUsage[] =
     "usage: dipole pattern --frequency MHZ --length M --radius CM --height M\n"
     "                      --ground SIGMA,EPS_R|NAME|perfect|free-space [--step DEG]\n"
-    "                      [--graph FILE] [--csv FILE] [--json]\n"
+    "                      [--graph FILE] [--csv FILE] [--json] [--show]\n"
     "                      [--model accurate] [--segments N] [--wire METAL|SIGMA]\n"
     "                      [--ground-model sommerfeld|reflection] [--model classic [--modes N]]\n"
     "Solves the dipole as dipole point does and computes its far field over the ground: the\n"
@@ -44,7 +45,9 @@ const char kPatternUsage[] =
     "azimuth as [{deg, gain_dbi}]. --csv writes both cuts, --graph both as polar plots (ARRL\n"
     "log-periodic grid), SVG for a name ending in .svg, PNG otherwise. The classic model's\n"
     "pattern is its free-space current over the ground with its own input resistance, which\n"
-    "is too low close to the ground: its gain is too high there.\n"
+    "is too low close to the ground: its gain is too high there. --show shows the polar\n"
+    "plots in the terminal after the report (sixel or kitty pixels where it takes them, else\n"
+    "braille with the labels as text); the standard output must be a terminal.\n"
     "Values take units (14.2MHz, 33ft, 12awg; --diameter 2mm for --radius).\n"
     "Exit status: 0 done, 1 run-time error, 2 usage or refused value.\n";
 
@@ -57,11 +60,12 @@ struct PatternRequest {
   std::optional<std::filesystem::path> graphFile;
   std::optional<std::filesystem::path> csvFile;
   bool json = false;
+  bool show = false;  // the polar plots in the terminal after the report
 };
 
 PatternRequest ReadPatternRequest(const std::vector<std::string>& args) {
   Options options(args, Join({kDipoleValueOptions, kModelOptions, {"step", "graph", "csv"}}),
-                  {"json"});
+                  {"json", "show"});
   PatternRequest request;
   const Real frequencyMHz = ReadFrequencyMHz(options);
   const Real lengthMetres = ReadLengthMetres(options, "length");
@@ -102,6 +106,7 @@ PatternRequest ReadPatternRequest(const std::vector<std::string>& args) {
   request.graphFile = options.OptionalText("graph");
   request.csvFile = options.OptionalText("csv");
   request.json = options.Has("json");
+  request.show = options.Has("show");
   for (const auto& path : {request.graphFile, request.csvFile}) {
     if (path && path->empty()) throw UsageError("an output path must not be empty");
   }
@@ -250,6 +255,7 @@ int RunPatternCommand(const std::vector<std::string>& args, const CommandContext
          platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
   }
   CheckOutputsBeforeTheRun(outputs, inputs, directories);
+  if (request.show) RequireShowTerminal(outputs);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
 
@@ -272,16 +278,23 @@ int RunPatternCommand(const std::vector<std::string>& args, const CommandContext
   const std::string text = request.json ? PatternJson(point, p) : PatternText(request, point, p);
   std::vector<PendingOutput> files;
   if (request.csvFile) files.push_back({*request.csvFile, PatternCsv(p)});
-  if (request.graphFile) {
-    const chart::PatternPlotData data = PlotDataOf(request, point, p);
-    files.push_back({*request.graphFile, RenderChart(*request.graphFile, chart::kPatternPlotSize,
-                                                     [&data](platform::VectorCanvas& canvas) {
-                                                       chart::DrawPatternPlot(canvas, data);
-                                                     })});
+  std::vector<ShownChart> shown;
+  std::optional<chart::PatternPlotData> data;
+  if (request.graphFile || request.show) {
+    data = PlotDataOf(request, point, p);
+    const auto draw = [&data](platform::VectorCanvas& canvas) {
+      chart::DrawPatternPlot(canvas, *data);
+    };
+    if (request.graphFile) {
+      files.push_back(
+          {*request.graphFile, RenderChart(*request.graphFile, chart::kPatternPlotSize, draw)});
+    }
+    if (request.show) shown.push_back({chart::kPatternPlotSize, draw});
   }
   WriteTogether(files);
   warnings.Print(std::cerr, "pattern");
   std::cout << text;
+  ShowCharts(shown);
   return driver::kExitDone;
 }
 

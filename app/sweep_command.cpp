@@ -6,6 +6,7 @@
 
 #include "analysis/model_point.h"
 #include "app/accurate_sweep.h"
+#include "app/chart_show.h"
 #include "app/data_dirs.h"
 #include "app/graph_output.h"
 #include "app/output_checks.h"
@@ -31,7 +32,7 @@ const char kSweepUsage[] =
     "                    [--model accurate|classic] [--segments N]\n"
     "                    [--wire perfect|copper|aluminium|SIGMA] [--ground-model "
     "sommerfeld|reflection]\n"
-    "                    [--s1p FILE] [--swr-graph FILE] [--smith FILE] [--pattern]\n"
+    "                    [--s1p FILE] [--swr-graph FILE] [--smith FILE] [--show] [--pattern]\n"
     "Runs one sweep of kind K as the menu numbers them (1 admittance vs length, 2 impedance\n"
     "vs length, 3 vs radius, 4 vs frequency, 5 vs height), with the ground's conductivity\n"
     "(S/m) and dielectric constant, the height in m (kinds 1 to 4), and the entry line's\n"
@@ -50,8 +51,12 @@ const char kSweepUsage[] =
     "dialogue's; below 0.2 wavelength a warning on the standard error says how far off it is.\n"
     "Kind 4 also writes --s1p FILE (Touchstone v1 one-port, # MHZ S RI R Z0), --swr-graph\n"
     "FILE (SWR against frequency) and --smith FILE (Smith chart normalised to --z0), PNG, or\n"
-    "SVG for a name ending in .svg; the other kinds refuse them (no frequency axis). Kind 5\n"
-    "with --csv takes --pattern: the takeoff angle and peak gain broadside as two columns.\n"
+    "SVG for a name ending in .svg; the other kinds refuse them (no frequency axis). --show\n"
+    "shows those charts (both when neither is named) in the terminal after the run: sixel or\n"
+    "kitty pixels where the terminal takes them, else braille with the labels as text\n"
+    "(DIPOLE_GRAPHICS=symbols|sixel|kitty chooses); the standard output must be a terminal\n"
+    "no other output writes to. Kind 5 with --csv takes --pattern: the takeoff angle and\n"
+    "peak gain broadside as two columns.\n"
     "Values take units (14.2MHz, 7100kHz, 33ft, 1.6mm, 12awg in --entry and --height) and\n"
     "--ground a named ground (dipole sweep --help lists them).\n"
     "Exit status: 0 done, 1 run-time error, 2 usage, refused entry or an output on another\n"
@@ -100,6 +105,7 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   if (request.swrGraphFile) written.push_back({"--swr-graph", *request.swrGraphFile});
   if (request.smithFile) written.push_back({"--smith", *request.smithFile});
   CheckOutputsBeforeTheRun(written, inputs, directories);
+  if (request.show) RequireShowTerminal(written);
   std::optional<solver::GaussRule> rule;
   if (classic) rule = solver::LoadGaussRule(directories, solver::kGaussOrder);
   if (request.graphFile) {
@@ -128,7 +134,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   // which another process may have replaced by now (or which is a pipe, a terminal or
   // /dev/null), and written with the other outputs: all of them are this run's, or none.
   std::optional<std::string> graphWarning;
-  SweepOutputs::FinalOutputs frequencyOutputs = FrequencySweepOutputs(request, modelText);
+  auto shown = std::make_shared<std::vector<ShownChart>>();
+  SweepOutputs::FinalOutputs frequencyOutputs = FrequencySweepOutputs(request, modelText, shown);
   if (request.graphFile) {
     outputs.SetFinalOutputs([&, frequencyOutputs](
                                 const std::vector<SweepOutputs::SweptPoint>& points) {
@@ -163,6 +170,8 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   if (const std::string notice = outputs.ModeLimitNotice(); !notice.empty()) {
     std::cerr << "dipole sweep: warning: " << notice << "\n";
   }
+  // After every file is in place: the pictures are the run's last word.
+  ShowCharts(*shown);
   if (graphWarning) {
     std::cerr << "dipole sweep: " << *graphWarning << "\n";
     return driver::kExitPlotWarning;

@@ -32,9 +32,12 @@ std::string GroundCaption(const driver::RunParameters& p) {
 }  // namespace
 
 SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
-                                                 const std::string& modelText) {
-  if (!request.s1pFile && !request.swrGraphFile && !request.smithFile) return {};
-  return [request, modelText](const std::vector<SweepOutputs::SweptPoint>& swept) {
+                                                 const std::string& modelText,
+                                                 std::shared_ptr<std::vector<ShownChart>> shown) {
+  if (!request.s1pFile && !request.swrGraphFile && !request.smithFile && !request.show) return {};
+  // --show alone shows both charts; with either file named, the charts named.
+  const bool showBoth = request.show && !request.swrGraphFile && !request.smithFile;
+  return [request, modelText, shown, showBoth](const std::vector<SweepOutputs::SweptPoint>& swept) {
     // Ascending frequency, as Touchstone and the plots want, whichever way the sweep ran.
     std::vector<SweepOutputs::SweptPoint> points = swept;
     if (points.size() > 1 && points.front().value > points.back().value) {
@@ -72,28 +75,35 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
                            std::string("no Touchstone file: ") + error.what());
       }
     }
-    if (request.swrGraphFile) {
-      chart::SwrPlotData data;
-      data.title = "SWR against " + Short(request.z0) + " ohm";
-      data.captions = {"Dipole " + dipole.substr(7), modelText};
-      data.series = SwrSeriesOf("computed", frequencyMHz, impedance, z0);
-      outputs.push_back(
-          {*request.swrGraphFile, RenderChart(*request.swrGraphFile, chart::kSwrPlotSize,
-                                              [&data](platform::VectorCanvas& canvas) {
-                                                chart::DrawSwrPlot(canvas, data);
-                                              })});
+    if (request.swrGraphFile || showBoth) {
+      auto data = std::make_shared<chart::SwrPlotData>();
+      data->title = "SWR against " + Short(request.z0) + " ohm";
+      data->captions = {"Dipole " + dipole.substr(7), modelText};
+      data->series = SwrSeriesOf("computed", frequencyMHz, impedance, z0);
+      const auto draw = [data](platform::VectorCanvas& canvas) {
+        chart::DrawSwrPlot(canvas, *data);
+      };
+      if (request.swrGraphFile) {
+        outputs.push_back(
+            {*request.swrGraphFile, RenderChart(*request.swrGraphFile, chart::kSwrPlotSize, draw)});
+      }
+      if (request.show) shown->push_back({chart::kSwrPlotSize, draw});
     }
-    if (request.smithFile) {
-      chart::SmithChartData data;
-      data.title = "Input impedance, " + Short(frequencyMHz.front()) + " to " +
-                   Short(frequencyMHz.back()) + " MHz";
-      data.captions = {"Dipole " + dipole.substr(7), modelText};
-      data.z0 = z0;
-      data.trace = SmithTraceOf("computed", frequencyMHz, impedance, z0);
-      outputs.push_back({*request.smithFile, RenderChart(*request.smithFile, chart::kSmithChartSize,
-                                                         [&data](platform::VectorCanvas& canvas) {
-                                                           chart::DrawSmithChart(canvas, data);
-                                                         })});
+    if (request.smithFile || showBoth) {
+      auto data = std::make_shared<chart::SmithChartData>();
+      data->title = "Input impedance, " + Short(frequencyMHz.front()) + " to " +
+                    Short(frequencyMHz.back()) + " MHz";
+      data->captions = {"Dipole " + dipole.substr(7), modelText};
+      data->z0 = z0;
+      data->trace = SmithTraceOf("computed", frequencyMHz, impedance, z0);
+      const auto draw = [data](platform::VectorCanvas& canvas) {
+        chart::DrawSmithChart(canvas, *data);
+      };
+      if (request.smithFile) {
+        outputs.push_back(
+            {*request.smithFile, RenderChart(*request.smithFile, chart::kSmithChartSize, draw)});
+      }
+      if (request.show) shown->push_back({chart::kSmithChartSize, draw});
     }
     return outputs;
   };

@@ -3,10 +3,13 @@
 // the peak gain as CSV columns.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/model_point.h"
 #include "app/accurate_sweep.h"
+#include "app/chart_show.h"
 #include "app/sweep_outputs.h"
 #include "app/sweep_request.h"
 #include "solver/gauss_rule.h"
@@ -14,9 +17,10 @@
 namespace dipole::app {
 
 // The kind 4 files the request names (--s1p, --swr-graph, --smith), from the swept points;
-// `modelText` says in each what solved them.
+// `modelText` says in each what solved them. With --show the charts to show go to `shown`.
 SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
-                                                 const std::string& modelText);
+                                                 const std::string& modelText,
+                                                 std::shared_ptr<std::vector<ShownChart>> shown);
 
 // "takeoff (deg),peak gain (dBi)" after each row of a height sweep. The classic model's
 // current does not depend on the height (its image changes the feed impedance only), so it

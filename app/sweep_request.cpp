@@ -72,7 +72,7 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
                   Join({{"kind", "ground", "height", "entry", "data", "graph", "csv", "z0",
                          "config", "s1p", "swr-graph", "smith"},
                         modelOptions}),
-                  {"pattern"});
+                  {"pattern", "show"});
   SweepRequest request;
   request.kind = KindOf(options.Number("kind"));
   driver::RunParameters& p = request.parameters;
@@ -109,6 +109,10 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
                        " is for kind 4, the sweep against frequency (the others have no "
                        "frequency axis)");
     }
+  }
+  request.show = options.Has("show");
+  if (request.show && !frequencyAxis) {
+    throw UsageError("--show is for kind 4, whose SWR plot and Smith chart it shows");
   }
   request.pattern = options.Has("pattern");
   if (request.pattern) {
@@ -154,6 +158,9 @@ SweepRequest ParseSweepRequest(const std::vector<std::string>& args) {
   if ((request.s1pFile || request.swrGraphFile || request.smithFile) &&
       !(p.startValue != p.stopValue)) {
     throw UsageError("--s1p, --swr-graph and --smith need a start frequency other than the stop");
+  }
+  if (request.show && !(p.startValue != p.stopValue)) {
+    throw UsageError("--show needs a start frequency other than the stop");
   }
   return request;
 }

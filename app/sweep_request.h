@@ -26,6 +26,9 @@ struct SweepRequest {
   std::optional<std::filesystem::path> s1pFile;
   std::optional<std::filesystem::path> swrGraphFile;
   std::optional<std::filesystem::path> smithFile;
+  // --show (kind 4): the SWR plot and the Smith chart in the terminal after the run, those
+  // of --swr-graph and --smith, or both when neither is named.
+  bool show = false;
   bool pattern = false;  // kind 5 with --csv: takeoff angle and peak gain columns
 };
 

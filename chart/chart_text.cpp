@@ -17,12 +17,13 @@ void DrawTitle(platform::VectorCanvas& canvas, const std::string& title, double 
 void DrawCaptions(platform::VectorCanvas& canvas, const std::vector<std::string>& lines,
                   double bottomGap) {
   double unit = SizeUnit(canvas);
+  const double spacing = std::max(kCaptionSpacing * unit, TextRowOf(canvas));
   double y = canvas.Height() - bottomGap -
-             kCaptionSpacing * unit * static_cast<double>(lines.empty() ? 0 : lines.size() - 1);
+             spacing * static_cast<double>(lines.empty() ? 0 : lines.size() - 1);
   for (const std::string& line : lines) {
     DrawLabel(canvas, line, canvas.Width() / 2, y,
               {kCaptionHeight * unit, Anchor::kCentre, 0, kInk});
-    y += kCaptionSpacing * unit;
+    y += spacing;
   }
 }
 

@@ -207,10 +207,15 @@ Point PolarLayout::AzimuthPoint(double azimuthDeg, double gainDbi) const {
   return OnCircle(azimuthCentre, azimuthRadius * ArrlRadius(gainDbi - peakDbi), azimuthDeg);
 }
 
-PolarLayout PatternPlotLayout(const PatternPlotData& data, double width, double height) {
+PolarLayout PatternPlotLayout(const PatternPlotData& data, double width, double height,
+                              double textRow) {
   double unit = std::min(width, height) / 800;
   double top = (kTop + kAngleLabels) * unit;
   double bottom = height - (kAngleLabels + 10 + CaptionsHeight(data)) * unit;
+  if (textRow > kCaptionSpacing * unit) {
+    // A text row a caption line where the labels are terminal text (TextRowOf).
+    bottom -= (textRow - kCaptionSpacing * unit) * static_cast<double>(AllCaptions(data).size());
+  }
   double panel = width / 2;
   double radius = std::min((panel - 2 * (kSide + kAngleLabels) * unit) / 2, (bottom - top) / 2);
   radius = std::max(radius, 1.0);
@@ -227,7 +232,7 @@ PolarLayout PatternPlotLayout(const PatternPlotData& data, double width, double 
 
 void DrawPatternPlot(platform::VectorCanvas& canvas, const PatternPlotData& data) {
   double unit = SizeUnit(canvas);
-  PolarLayout layout = PatternPlotLayout(data, canvas.Width(), canvas.Height());
+  PolarLayout layout = PatternPlotLayout(data, canvas.Width(), canvas.Height(), TextRowOf(canvas));
   DrawTitle(canvas, data.title, 36 * unit);
   double headings = 70 * unit;
   DrawLabel(canvas, "Elevation cut broadside to the wire", layout.elevationCentre.x, headings,

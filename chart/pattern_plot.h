@@ -47,7 +47,9 @@ struct PolarLayout {
   Point ElevationPoint(double elevationDeg, double gainDbi) const;
   Point AzimuthPoint(double azimuthDeg, double gainDbi) const;
 };
-PolarLayout PatternPlotLayout(const PatternPlotData& data, double width, double height);
+// `textRow` as TextRowOf gives it: the captions then have a row a line.
+PolarLayout PatternPlotLayout(const PatternPlotData& data, double width, double height,
+                              double textRow = 0);
 
 void DrawPatternPlot(platform::VectorCanvas& canvas, const PatternPlotData& data);
 

@@ -107,6 +107,11 @@ double WidthUnits(std::string_view text) {
 
 }  // namespace
 
+double TextRowOf(const platform::VectorCanvas& canvas) {
+  const auto* recorder = dynamic_cast<const LabelRecorder*>(&canvas);
+  return recorder != nullptr ? recorder->textRow() : 0;
+}
+
 double LabelWidth(std::string_view text, double height) {
   return WidthUnits(text) * height / kCapUnits;
 }
@@ -129,6 +134,38 @@ void DrawLabel(platform::VectorCanvas& canvas, std::string_view text, double x, 
     py = y - u * sine - v * cosine;
   };
 
+  if (auto* recorder = dynamic_cast<LabelRecorder*>(&canvas)) {
+    RecordedLabel label{std::string(text), x, y, style, 1e300, 1e300, -1e300, -1e300};
+    // From the lowest descender to the highest stroke (a capital's height at least).
+    double low = 0;
+    double high = kCapUnits;
+    for (std::size_t at = 0; at < text.size();) {
+      Character character = NextCharacter(text, at);
+      at += character.bytes;
+      if (character.glyph == nullptr) continue;
+      std::size_t count = 0;
+      for (std::size_t s = 0; s < character.glyph->strokeCount; ++s) {
+        count += character.glyph->strokeLengths[s];
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        low = std::min(low, static_cast<double>(character.glyph->points[k].b));
+        high = std::max(high, static_cast<double>(character.glyph->points[k].b));
+      }
+    }
+    for (double a : {start, start + width}) {
+      for (double b : {low, high}) {
+        double px = 0;
+        double py = 0;
+        place(a, b, px, py);
+        label.left = std::min(label.left, px);
+        label.right = std::max(label.right, px);
+        label.top = std::min(label.top, py);
+        label.bottom = std::max(label.bottom, py);
+      }
+    }
+    recorder->Keep(std::move(label));
+    if (!recorder->strokeLabels()) return;
+  }
   canvas.Save();
   canvas.SetColour(style.colour);
   double weight = std::max(0.6, style.height * kWeight);

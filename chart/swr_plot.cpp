@@ -154,7 +154,14 @@ std::vector<double> SwrTickValues(double top) {
   return values;
 }
 
-void DrawGridAndAxes(platform::VectorCanvas& canvas, const SwrLayout& layout, double unit) {
+// The axis title's baseline under the plot's bottom edge, less a label's height: a row
+// under the tick numbers when the labels are terminal text.
+double AxisTitleGap(double unit, double textRow) {
+  return std::max(32 * unit, 10 * unit + textRow);
+}
+
+void DrawGridAndAxes(platform::VectorCanvas& canvas, const SwrLayout& layout, double unit,
+                     double textRow) {
   Ticks frequencyTicks = RoundTicks(layout.lowMHz, layout.highMHz, 10);
   std::vector<double> swrTicks = SwrTickValues(layout.swrTop);
   double swrStep = RoundTicks(1, layout.swrTop, 8).step;
@@ -211,7 +218,8 @@ void DrawGridAndAxes(platform::VectorCanvas& canvas, const SwrLayout& layout, do
               {height, Anchor::kLeft, 0, guide.colour});
   }
   DrawLabel(canvas, "Frequency (MHz)", (layout.left + layout.right) / 2,
-            layout.bottom + 32 * unit + height, {kCaptionHeight * unit, Anchor::kCentre, 0, kInk});
+            layout.bottom + AxisTitleGap(unit, textRow) + height,
+            {kCaptionHeight * unit, Anchor::kCentre, 0, kInk});
   DrawLabel(canvas, "SWR", layout.left - 52 * unit, (layout.top + layout.bottom) / 2,
             {kCaptionHeight * unit, Anchor::kCentre, 90, kInk});
 }
@@ -335,7 +343,7 @@ std::vector<SwrBand> SwrBands(const SwrSeries& series, double limit) {
   return bands;
 }
 
-SwrLayout SwrPlotLayout(const SwrPlotData& data, double width, double height) {
+SwrLayout SwrPlotLayout(const SwrPlotData& data, double width, double height, double textRow) {
   double unit = std::min(width, height) / 800;
   SwrLayout layout;
   double span = SweepSpan(data, layout.lowMHz, layout.highMHz);
@@ -346,15 +354,21 @@ SwrLayout SwrPlotLayout(const SwrPlotData& data, double width, double height) {
   layout.top = kTop * unit;
   layout.bottom =
       height - (kBottomAxis + 18 + kCaptionSpacing * static_cast<double>(captions)) * unit;
+  if (textRow > 0) {
+    // The captions a row apart above the bottom gap, the axis title a row over the first.
+    const double firstCaption = height - 20 * unit - textRow * static_cast<double>(captions - 1);
+    layout.bottom = std::min(
+        layout.bottom, firstCaption - textRow - AxisTitleGap(unit, textRow) - kLabelHeight * unit);
+  }
   return layout;
 }
 
 void DrawSwrPlot(platform::VectorCanvas& canvas, const SwrPlotData& data) {
   double unit = SizeUnit(canvas);
-  SwrLayout layout = SwrPlotLayout(data, canvas.Width(), canvas.Height());
+  SwrLayout layout = SwrPlotLayout(data, canvas.Width(), canvas.Height(), TextRowOf(canvas));
   DrawTitle(canvas, data.title, 36 * unit);
   DrawBands(canvas, layout, data.series);
-  DrawGridAndAxes(canvas, layout, unit);
+  DrawGridAndAxes(canvas, layout, unit, TextRowOf(canvas));
   if (data.second) {
     DrawBandEdges(canvas, layout, *data.second, kSecondTrace, unit);
     DrawSeries(canvas, layout, *data.second, kSecondTrace, true, unit);

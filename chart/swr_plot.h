@@ -46,7 +46,8 @@ struct SwrLayout {
             bottom - (swr - 1) / (swrTop - 1) * (bottom - top)};
   }
 };
-SwrLayout SwrPlotLayout(const SwrPlotData& data, double width, double height);
+// `textRow` as TextRowOf gives it: the text under the plot then has a row a line.
+SwrLayout SwrPlotLayout(const SwrPlotData& data, double width, double height, double textRow = 0);
 
 void DrawSwrPlot(platform::VectorCanvas& canvas, const SwrPlotData& data);
 

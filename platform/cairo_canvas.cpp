@@ -178,7 +178,7 @@ void CairoCanvas::SetColour(const Colour& colour) {
   cairo_set_source_rgba(surface_->cr, colour.red, colour.green, colour.blue, colour.alpha);
 }
 void CairoCanvas::SetLineWidth(double width) {
-  cairo_set_line_width(surface_->cr, width);
+  cairo_set_line_width(surface_->cr, std::max(width, thinnest_));
 }
 void CairoCanvas::SetDash(const std::vector<double>& pattern) {
   cairo_set_dash(surface_->cr, pattern.data(), static_cast<int>(pattern.size()), 0);
@@ -215,6 +215,51 @@ std::string CairoCanvas::Finish() {
   }
   if (status != CAIRO_STATUS_SUCCESS) Fail(status);
   return std::move(surface_->bytes);
+}
+
+void CairoCanvas::DrawAsDots() {
+  if (format_ != VectorFormat::kPng) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall, "dots need a PNG canvas");
+  }
+  cairo_set_antialias(surface_->cr, CAIRO_ANTIALIAS_NONE);
+  thinnest_ = 1;
+  cairo_set_line_width(surface_->cr, std::max(cairo_get_line_width(surface_->cr), thinnest_));
+}
+
+RgbaImage CairoCanvas::Pixels() {
+  if (format_ != VectorFormat::kPng || surface_->finished) {
+    throw RunTimeError(RunTimeError::kIllegalFunctionCall, "no pixels to read");
+  }
+  surface_->finished = true;
+  cairo_status_t status = cairo_status(surface_->cr);
+  if (status != CAIRO_STATUS_SUCCESS) Fail(status);
+  cairo_surface_t* image = surface_->surface;
+  cairo_surface_flush(image);
+  RgbaImage out{cairo_image_surface_get_width(image), cairo_image_surface_get_height(image), {}};
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      // CAIRO_FORMAT_RGB24: one native-endian 32-bit word per pixel, 0x00RRGGBB.
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, sizeof pixel);
+      unsigned char* to = out.pixels.data() + (static_cast<std::size_t>(y) * out.width + x) * 4;
+      to[0] = static_cast<unsigned char>(pixel >> 16);
+      to[1] = static_cast<unsigned char>(pixel >> 8);
+      to[2] = static_cast<unsigned char>(pixel);
+      to[3] = 255;
+    }
+  }
+  return out;
+}
+
+RgbaImage RenderRgba(double width, double height, bool dots,
+                     const std::function<void(VectorCanvas&)>& draw) {
+  CairoCanvas canvas(VectorFormat::kPng, width, height);
+  if (dots) canvas.DrawAsDots();
+  draw(canvas);
+  return canvas.Pixels();
 }
 
 std::string RenderVector(VectorFormat format, double width, double height,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rgba_image.h"
 #include "platform/vector_canvas.h"
 
 namespace dipole::platform {
@@ -47,16 +48,28 @@ class CairoCanvas final : public VectorCanvas {
   // error. A Cairo failure (out of memory, an invalid state): std::runtime_error.
   std::string Finish();
 
+  // From now on no antialiasing and no line thinner than one pixel: each pixel is ink or
+  // page, as a picture of terminal dots must be (a PNG canvas only).
+  void DrawAsDots();
+  // The PNG canvas's pixels as they stand, instead of Finish.
+  RgbaImage Pixels();
+
  private:
   struct Surface;
   std::unique_ptr<Surface> surface_;
   VectorFormat format_;
   double width_;
   double height_;
+  double thinnest_ = 0;
 };
 
 // Draws a picture of the given size with `draw` and returns the encoded bytes.
 std::string RenderVector(VectorFormat format, double width, double height,
                          const std::function<void(VectorCanvas&)>& draw);
+
+// Draws a picture of the given size with `draw` and returns its pixels; with `dots` as
+// DrawAsDots draws.
+RgbaImage RenderRgba(double width, double height, bool dots,
+                     const std::function<void(VectorCanvas&)>& draw);
 
 }  // namespace dipole::platform

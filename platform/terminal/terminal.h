@@ -125,4 +125,10 @@ class Terminal : public Console, public Keyboard, public TerminalOutput {
   bool viewShown_ = false;
 };
 
+// The Primary Device Attributes report of the terminal on `inputFd` and `outputFd`, asked
+// for outside a Terminal (a command that writes a picture and ends): input is raw only for
+// the wait (TtyState, so a signal meanwhile puts it back), at most `timeoutMs`. "" when
+// either is no terminal or no report came; what was typed meanwhile is dropped.
+std::string AskDeviceAttributesOf(int inputFd, int outputFd, int timeoutMs);
+
 }  // namespace dipole::platform::terminal

@@ -61,6 +61,33 @@ bool Erases(int key) {
 
 }  // namespace
 
+std::string AskDeviceAttributesOf(int inputFd, int outputFd, int timeoutMs) {
+  if (!::isatty(inputFd) || !::isatty(outputFd)) return {};
+  TtyState raw(inputFd, -1);
+  if (!raw.raw()) return {};
+  constexpr char kAsk[] = "\x1b[c";
+  if (::write(outputFd, kAsk, sizeof kAsk - 1) != static_cast<ssize_t>(sizeof kAsk - 1)) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string bytes, report;
+  while (!TakeAttributesReport(bytes, report)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{inputFd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char buffer[256];
+    const ssize_t got = ::read(inputFd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      break;
+    }
+  }
+  return report;
+}
+
 void Terminal::InputClosed() {
   typing_ = false;
   throw RunTimeError(RunTimeError::kInputPastEnd, "standard input closed");

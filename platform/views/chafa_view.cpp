@@ -145,9 +145,68 @@ std::vector<uint8_t> Rgba(const Framebuffer& pixels, int scale) {
 }
 
 PixelArea TerminalPixels() {
-  struct winsize size {};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
-  return {size.ws_xpixel, size.ws_ypixel};
+  return TerminalPixelArea(STDOUT_FILENO);
+}
+
+bool BlankSymbol(uint32_t c) {
+  return c == ' ' || c == 0x2800 || c == 0;
+}
+
+// The code point of the UTF-8 character at `at` and its bytes; a byte that starts no whole
+// character stands for itself.
+uint32_t CharacterAt(std::string_view text, std::size_t at, std::size_t& bytes) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  bool whole = length > 1 && at + length <= text.size();
+  uint32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+  for (std::size_t k = 1; whole && k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    whole = (next & 0xC0) == 0x80;
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  bytes = whole ? length : 1;
+  return whole ? code : lead;
+}
+
+std::size_t CharacterBytes(std::string_view text, std::size_t at) {
+  std::size_t bytes = 1;
+  CharacterAt(text, at, bytes);
+  return bytes;
+}
+
+// The characters of UTF-8 text, one a cell.
+std::vector<uint32_t> CodePoints(std::string_view text) {
+  std::vector<uint32_t> out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t bytes = 1;
+    out.push_back(CharacterAt(text, at, bytes));
+    at += bytes;
+  }
+  return out;
+}
+
+// The braille symbols with the placed texts written over them.
+void WriteTexts(std::vector<uint32_t>& symbols, const std::vector<PlacedText>& texts,
+                GridSize cells) {
+  for (const PlacedText& text : texts) {
+    const std::vector<uint32_t> characters = CodePoints(text.text);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      symbols[static_cast<std::size_t>(text.row) * cells.width + text.column +
+              static_cast<int>(i)] = characters[i];
+    }
+  }
+}
+
+// Row `row` of the symbols as UTF-8, trailing blanks left out.
+std::string SymbolLine(const std::vector<uint32_t>& symbols, GridSize cells, int row) {
+  const uint32_t* line = symbols.data() + static_cast<std::size_t>(row) * cells.width;
+  int used = cells.width;
+  while (used > 0 && BlankSymbol(line[used - 1])) --used;
+  std::string out;
+  for (int column = 0; column < used; ++column) {
+    AppendUtf8(out, BlankSymbol(line[column]) ? ' ' : line[column]);
+  }
+  return out;
 }
 
 }  // namespace
@@ -193,6 +252,10 @@ TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
   return TerminalPicture::kSymbols;
 }
 
+std::size_t TextCells(std::string_view text) {
+  return CodePoints(text).size();
+}
+
 std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
                                    GridSize cells) {
   std::vector<PlacedText> placed;
@@ -208,9 +271,14 @@ std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize 
     int leading = 0;
     std::string text = Trimmed(note.text, leading);
     if (text.empty()) continue;
-    if (static_cast<int>(text.size()) > cells.width)
-      text.resize(static_cast<std::size_t>(cells.width));
-    const int length = static_cast<int>(text.size());
+    // Cut to the grid's width in characters (a UTF-8 character is one cell).
+    std::size_t cut = 0;
+    int length = 0;
+    while (cut < text.size() && length < cells.width) {
+      cut += CharacterBytes(text, cut);
+      ++length;
+    }
+    text.resize(cut);
     const double firstX = static_cast<double>(note.left + note.cellWidth * leading);
     int column = static_cast<int>(std::lround(firstX * across));
     column = std::clamp(column, 0, cells.width - length);
@@ -268,34 +336,48 @@ std::string RenderSymbols(const Framebuffer& pixels, int rows, int columns) {
   const std::vector<uint8_t> dots =
       ScaleByArea(drawn, {kDotsAcross * cells.width, kDotsDown * cells.height});
   std::vector<uint32_t> symbols = BrailleSymbols(dots, cells);
-  for (const PlacedText& text : texts) {
-    for (std::size_t i = 0; i < text.text.size(); ++i) {
-      symbols[static_cast<std::size_t>(text.row) * cells.width + text.column +
-              static_cast<int>(i)] = static_cast<unsigned char>(text.text[i]);
-    }
-  }
+  WriteTexts(symbols, texts, cells);
   for (int row = 0; row < cells.height; ++row) {
-    const uint32_t* line = symbols.data() + static_cast<std::size_t>(row) * cells.width;
-    auto blank = [](uint32_t c) { return c == ' ' || c == 0x2800 || c == 0; };
-    int used = cells.width;
-    while (used > 0 && blank(line[used - 1])) --used;
-    if (used == 0) continue;
+    const std::string line = SymbolLine(symbols, cells, row);
+    if (line.empty()) continue;
     out += "\x1b[" + std::to_string(row + 1) + ";1H";
-    for (int column = 0; column < used; ++column) {
-      AppendUtf8(out, blank(line[column]) ? ' ' : line[column]);
-    }
+    out += line;
+  }
+  return out;
+}
+
+PixelArea TerminalPixelArea(int fd) {
+  struct winsize size {};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_xpixel, size.ws_ypixel};
+}
+
+std::string RenderSymbolPicture(const RgbaImage& dots, const std::vector<TextNote>& notes,
+                                GridSize cells) {
+  std::string out;
+  if (cells.width <= 0 || cells.height <= 0 || dots.width != kDotsAcross * cells.width ||
+      dots.height != kDotsDown * cells.height) {
+    return out;
+  }
+  // Ink is what is darker than the light greys of a chart's minor grid and shaded band.
+  constexpr int kInkBelow = 3 * 204;
+  std::vector<uint8_t> lit(static_cast<std::size_t>(dots.width) * dots.height);
+  for (std::size_t at = 0; at < lit.size(); ++at) {
+    const uint8_t* pixel = dots.pixels.data() + 4 * at;
+    lit[at] = pixel[0] + pixel[1] + pixel[2] < kInkBelow ? 1 : 0;
+  }
+  std::vector<uint32_t> symbols = BrailleSymbols(lit, cells);
+  WriteTexts(symbols, PlaceTexts(notes, {dots.width, dots.height}, cells), cells);
+  for (int row = 0; row < cells.height; ++row) {
+    if (row > 0) out += '\n';
+    out += SymbolLine(symbols, cells, row);
   }
   return out;
 }
 
 namespace {
 
-// An opaque RGBA picture, row-major.
-struct Rgba8 {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-};
+using Rgba8 = RgbaImage;
 
 // Each pixel repeated `scale` times both ways.
 Rgba8 Enlarged(const Rgba8& image, int scale) {
@@ -313,9 +395,10 @@ Rgba8 Enlarged(const Rgba8& image, int scale) {
   return out;
 }
 
-std::string PrintPixels(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
-                        PixelArea area) {
-  std::string out = "\x1b[H\x1b[2J";
+// The image's escape sequences alone, where the cursor stands.
+std::string PixelImage(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
+                       PixelArea area) {
+  std::string out;
   if (picture.width <= 0 || picture.height <= 0 || rows <= 0 || columns <= 0) return out;
   // Pixel for pixel, or a whole multiple, where the terminal says it has room; else fitted.
   int scale = 1;
@@ -410,7 +493,17 @@ std::string PrintSymbols(const Rgba8& picture, int rows, int columns) {
   return out;
 }
 
+std::string PrintPixels(const Rgba8& picture, TerminalPicture mode, int rows, int columns,
+                        PixelArea area) {
+  return "\x1b[H\x1b[2J" + PixelImage(picture, mode, rows, columns, area);
+}
+
 }  // namespace
+
+std::string RenderPixelPicture(const RgbaImage& image, TerminalPicture mode, int rows, int columns,
+                               PixelArea area) {
+  return PixelImage(image, mode, rows, columns, area);
+}
 
 std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int rows, int columns,
                          PixelArea area) {

@@ -14,6 +14,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/graphics_view.h"
+#include "platform/rgba_image.h"
 #include "platform/views/area_scale.h"
 
 namespace dipole::platform::views {
@@ -41,6 +42,9 @@ TerminalPicture ChooseTerminalPicture(const char* override, const char* term,
                                       const char* kittyWindowId,
                                       const std::function<std::string()>& askAttributes);
 
+// The cells UTF-8 text takes on the grid: one a character.
+std::size_t TextCells(std::string_view text);
+
 // A caption or number of the picture placed on the character grid (0-based).
 struct PlacedText {
   std::size_t note = 0;  // index of the note it shows
@@ -53,7 +57,7 @@ struct PlacedText {
 // row under the text's middle, the column of its first character; a text that would cover
 // another (or touch it on its row) moves to the nearest free row within two (the neighbour
 // on the side of its middle first), one that still finds none is left out. Texts are cut
-// at the grid's right edge.
+// at the grid's right edge. Text is UTF-8, a character a cell.
 std::vector<PlacedText> PlaceTexts(const std::vector<TextNote>& notes, GridSize picture,
                                    GridSize cells);
 
@@ -84,6 +88,22 @@ std::string RenderPixels(const Framebuffer& pixels, TerminalPicture mode, int ro
 // std::invalid_argument.
 std::string RenderPng(std::string_view png, TerminalPicture mode, int rows, int columns,
                       PixelArea area);
+
+// The terminal's text area in pixels as `fd` (a terminal) reports it; 0 when it does not.
+PixelArea TerminalPixelArea(int fd);
+
+// A picture drawn for the terminal (the charts), written where the cursor stands rather
+// than over the whole screen, rows of text parted by line feeds (the caller ends the last),
+// so pictures follow one another on the standard output.
+//
+// Symbols: `dots` is drawn at the grid's own dot resolution (2 x 4 dots a cell of
+// `cells`), ink on a light page; a dot is lit where the pixel is dark. The notes, in that
+// picture's pixels, are written as text in their cells (PlaceTexts), over the braille.
+std::string RenderSymbolPicture(const RgbaImage& dots, const std::vector<TextNote>& notes,
+                                GridSize cells);
+// Sixel or kitty: the image as RenderPixels shows it, scaled down only where it does not fit.
+std::string RenderPixelPicture(const RgbaImage& image, TerminalPicture mode, int rows, int columns,
+                               PixelArea area);
 
 class ChafaView : public GraphicsView {
  public:

@@ -24,6 +24,7 @@
 #include "plot/graph.h"
 #include "run_dipole.h"
 #include "support/paths.h"
+#include "support/xterm.h"
 #include "support/xvfb.h"
 #include "tmux_session.h"
 
@@ -122,36 +123,7 @@ std::optional<platform::Framebuffer> ReadPng(const fs::path& path) {
   return frame;
 }
 
-// xterm as a VT340 on the display, running `script`; killed with the test.
-class Xterm {
- public:
-  bool Start(const std::string& display, const fs::path& script, const fs::path& log) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::setenv("DISPLAY", display.c_str(), 1);
-      // 120x40 cells of the 6x13 "fixed" font: 724 x 524 pixels, room for 640 x 480.
-      ::execlp("xterm", "xterm", "-ti", "vt340", "-geometry", "120x40", "-fn", "fixed", "-bg",
-               "black", "-fg", "white", "-T", kTitle, "-xrm", "XTerm*allowSendEvents: true", "-l",
-               "-lf", log.c_str(), "-e", "sh", script.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    return pid_ > 0;
-  }
-  ~Xterm() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  static constexpr const char* kTitle = "dipole-vt340";
-
- private:
-  pid_t pid_ = -1;
-};
+using testing::Xterm;
 
 class SixelTerminal : public ::testing::Test {
  protected:

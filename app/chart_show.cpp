@@ -1,0 +1,131 @@
+#include "app/chart_show.h"
+
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/options.h"
+#include "platform/cairo_canvas.h"
+#include "platform/terminal/terminal.h"
+
+namespace dipole::app {
+
+namespace {
+
+namespace views = platform::views;
+
+constexpr int kDotsAcross = 2;  // braille: 2 x 4 dots a cell
+constexpr int kDotsDown = 4;
+
+struct GridOfTerminal {
+  int rows = 25;
+  int columns = 80;
+};
+
+GridOfTerminal TerminalGrid() {
+  struct winsize size {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return {};
+  }
+  return {size.ws_row, size.ws_col};
+}
+
+}  // namespace
+
+void RequireShowTerminal(const std::vector<platform::NamedPath>& outputs) {
+  struct stat standardOutput {};
+  if (!::isatty(STDOUT_FILENO) || ::fstat(STDOUT_FILENO, &standardOutput) != 0) {
+    throw UsageError("--show needs the standard output to be a terminal");
+  }
+  for (const platform::NamedPath& output : outputs) {
+    const platform::OutputTarget target = platform::ResolveOutputTarget(output.path);
+    if (target.streamFd == STDOUT_FILENO ||
+        (target.exists && target.device == standardOutput.st_dev &&
+         target.inode == standardOutput.st_ino)) {
+      throw UsageError("--show draws on the standard output, which " + output.label + " writes to");
+    }
+  }
+}
+
+std::vector<platform::TextNote> LabelNotes(const std::vector<chart::RecordedLabel>& labels,
+                                           double pixelsPerColumn) {
+  std::vector<platform::TextNote> notes;
+  for (const chart::RecordedLabel& label : labels) {
+    const double length = pixelsPerColumn * static_cast<double>(views::TextCells(label.text));
+    double left = (label.left + label.right - length) / 2;
+    if (label.style.rotationDeg == 0) {
+      if (label.style.anchor == chart::Anchor::kLeft) left = label.x;
+      if (label.style.anchor == chart::Anchor::kRight) left = label.x - length;
+    }
+    notes.push_back({static_cast<Real>(left), static_cast<Real>(label.top),
+                     static_cast<Real>(label.bottom), static_cast<Real>(pixelsPerColumn),
+                     label.text});
+  }
+  return notes;
+}
+
+SymbolDrawing DrawForSymbols(const ShownChart& chart, views::GridSize cells) {
+  SymbolDrawing drawing;
+  drawing.dots = platform::RenderRgba(kDotsAcross * cells.width, kDotsDown * cells.height, true,
+                                      [&](platform::VectorCanvas& canvas) {
+                                        chart::LabelRecorder recorder(canvas, false, kDotsDown);
+                                        chart.draw(recorder);
+                                        drawing.labels = recorder.labels();
+                                      });
+  return drawing;
+}
+
+std::string SymbolChart(const ShownChart& chart, views::GridSize cells) {
+  const SymbolDrawing drawing = DrawForSymbols(chart, cells);
+  return views::RenderSymbolPicture(drawing.dots, LabelNotes(drawing.labels, kDotsAcross), cells);
+}
+
+std::string PixelChart(const ShownChart& chart, views::TerminalPicture mode, int rows, int columns,
+                       views::PixelArea area) {
+  double width = area.width > 0 ? area.width : 800;
+  double height = area.height > 0 ? area.height : 600;
+  // A text row for the line feed after the picture, so it does not scroll away.
+  if (area.height > 0 && rows > 1) height = height * (rows - 1) / rows;
+  const double scale = std::min(width / chart.size.width, height / chart.size.height);
+  double drawnHeight = std::max(1.0, std::floor(chart.size.height * scale));
+  // Sixel paints bands of six pixel rows, and chafa stretches a picture to whole bands:
+  // drawn that tall, it is shown pixel for pixel.
+  constexpr double kSixelBand = 6;
+  if (mode == views::TerminalPicture::kSixel && drawnHeight > kSixelBand) {
+    drawnHeight -= std::fmod(drawnHeight, kSixelBand);
+  }
+  const platform::RgbaImage image = platform::RenderRgba(
+      std::max(1.0, std::floor(chart.size.width * scale)), drawnHeight, false, chart.draw);
+  return views::RenderPixelPicture(image, mode, rows, columns, area);
+}
+
+void ShowCharts(const std::vector<ShownChart>& charts) {
+  // As the dialogue's view waits for the report: every terminal of the VT100 line answers
+  // at once, a slow link gets half a second.
+  constexpr int kReportWaitMs = 500;
+  const views::TerminalPicture mode = views::ChooseTerminalPicture(
+      std::getenv("DIPOLE_GRAPHICS"), std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"), [] {
+        return platform::terminal::AskDeviceAttributesOf(STDIN_FILENO, STDOUT_FILENO,
+                                                         kReportWaitMs);
+      });
+  const GridOfTerminal grid = TerminalGrid();
+  for (const ShownChart& chart : charts) {
+    std::string picture;
+    if (mode == views::TerminalPicture::kSixel || mode == views::TerminalPicture::kKitty) {
+      picture =
+          PixelChart(chart, mode, grid.rows, grid.columns, views::TerminalPixelArea(STDOUT_FILENO));
+    } else {
+      // Braille or symbols: the dots on the whole grid but the row the line feed takes.
+      picture = SymbolChart(chart, {grid.columns, std::max(1, grid.rows - 1)});
+    }
+    std::cout << picture << "\n";
+    std::cout.flush();
+  }
+}
+
+}  // namespace dipole::app

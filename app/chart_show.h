@@ -1,0 +1,57 @@
+// --show: the charts of a run shown in the terminal on the standard output after it, as
+// the dialogue shows its graph (chafa: sixel or kitty pixels where the terminal takes them,
+// else braille symbols with every label written as terminal text in its cells).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/stroke_label.h"
+#include "chart/style.h"
+#include "platform/framebuffer.h"
+#include "platform/output_target.h"
+#include "platform/vector_canvas.h"
+#include "platform/views/chafa_view.h"
+
+namespace dipole::app {
+
+struct ShownChart {
+  chart::ChartSize size;  // the shape it is laid out for (the file's size)
+  std::function<void(platform::VectorCanvas&)> draw;
+};
+
+// UsageError (exit 2) unless the standard output is a terminal that no output of the run
+// writes to (`--csv -`, /dev/stdout, the terminal's own device).
+void RequireShowTerminal(const std::vector<platform::NamedPath>& outputs);
+
+// The labels as notes in the picture's pixels, each written from where its text starts in
+// cells `pixelsPerColumn` wide: a left-anchored label from its anchor, a right-anchored one
+// ending there, a centred or turned one centred on its box.
+std::vector<platform::TextNote> LabelNotes(const std::vector<chart::RecordedLabel>& labels,
+                                           double pixelsPerColumn);
+
+// A chart drawn for a grid of `cells`: at the grid's dot resolution (2 x 4 dots a cell),
+// ink as whole pixels, without its labels' strokes, and the labels as DrawLabel put them,
+// laid out a text row a line.
+struct SymbolDrawing {
+  platform::RgbaImage dots;
+  std::vector<chart::RecordedLabel> labels;
+};
+SymbolDrawing DrawForSymbols(const ShownChart& chart, platform::views::GridSize cells);
+
+// One chart in symbols on a grid of `cells`: DrawForSymbols, the labels as text
+// (RenderSymbolPicture).
+std::string SymbolChart(const ShownChart& chart, platform::views::GridSize cells);
+
+// One chart as sixel or kitty pixels, drawn to fit `area` (800 x 600 when the terminal does
+// not tell), the chart's shape kept and a text row left for the line after it.
+std::string PixelChart(const ShownChart& chart, platform::views::TerminalPicture mode, int rows,
+                       int columns, platform::views::PixelArea area);
+
+// Shows the charts one after another on the standard output, each followed by a line feed,
+// in the mode the dialogue would choose (DIPOLE_GRAPHICS, TERM, KITTY_WINDOW_ID, the
+// terminal's report). Nothing waits for a key; the terminal's modes are as before after it.
+void ShowCharts(const std::vector<ShownChart>& charts);
+
+}  // namespace dipole::app

@@ -1,0 +1,148 @@
+// --show in a real terminal: tmux at 80x25, read back with capture-pane as a user sees it.
+// In symbols each scale number, caption and title of the SWR plot and the Smith chart is
+// plain text on the screen; the terminal's modes are as they were after the run; an output
+// on the standard output itself is refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/paths.h"
+#include "tmux_session.h"
+
+namespace dipole {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSweep = {"sweep",        "--kind",     "4",  "--ground",
+                                         "0.005,13",     "--height",   "10", "--entry",
+                                         "10,13,15,0.1", "--segments", "40"};
+const std::string kCaption =
+    "Dipole 10 m, radius 0.1 cm, 10 m over 0.005 S/m, dielectric constant 13";
+const std::string kModel = "accurate model, 40 segments, sommerfeld ground";
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// Runs `args` in a fresh 80x25 tmux pane, its standard error to a file (the usage text of a
+// refusal would scroll the screen), and returns the screen once the program has ended.
+struct Shown {
+  std::string screen;
+  std::string err;
+  int exitCode = -1;
+  bool modesKept = false;
+  fs::path dir;
+};
+Shown RunInTmux(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  Shown shown;
+  shown.dir = dipole::testing::FreshTempDir();
+  testing::TmuxSession tmux(shown.dir);
+  std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" 2>err.txt",
+                                    dipole::testing::Executable().string()};
+  shell.insert(shell.end(), args.begin(), args.end());
+  tmux.Start("sh", shell, 80, 25, "", environment);
+  EXPECT_TRUE(tmux.WaitForExit(std::chrono::seconds(120))) << tmux.Screen();
+  shown.screen = tmux.Screen();
+  shown.exitCode = tmux.ExitCode();
+  std::ifstream err(shown.dir / "err.txt");
+  shown.err.assign(std::istreambuf_iterator<char>(err), {});
+  shown.modesKept = !tmux.StatusFile("stty_before_g").empty() &&
+                    tmux.StatusFile("stty_before_g") == tmux.StatusFile("stty_after_g");
+  return shown;
+}
+
+void ExpectTexts(const std::string& screen, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    EXPECT_NE(screen.find(text), std::string::npos) << "'" << text << "' not on\n" << screen;
+  }
+  EXPECT_NE(screen.find("\xE2\xA0"), std::string::npos) << "no braille picture:\n" << screen;
+}
+
+// The SWR axis numbers stand at the left edge, each straight before the frame's braille
+// (after the axis title "SWR" on its row): a row that starts "    2⡇" has the number as
+// text, not dots.
+bool AxisNumberAtLeft(const std::string& screen, const std::string& number) {
+  for (std::size_t at = 0; at < screen.size();) {
+    const std::size_t end = std::min(screen.find('\n', at), screen.size());
+    const std::string line = screen.substr(at, end - at);
+    at = end + 1;
+    const std::size_t picture = line.find("\xE2");
+    if (picture == std::string::npos || picture < number.size()) continue;
+    const std::string before = line.substr(0, picture);
+    if (before.compare(picture - number.size(), number.size(), number) != 0) continue;
+    if (picture == number.size() || before[picture - number.size() - 1] == ' ') return true;
+  }
+  return false;
+}
+
+TEST(ShowCharts, SweepSwrPlotInTmuxAt80By25HasItsNumbersAndCaptionsAsText) {
+  if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const Shown shown = RunInTmux(With(kSweep, {"--swr-graph", "s.png", "--show"}),
+                                {"TERM=screen", "DIPOLE_GRAPHICS=symbols"});
+  EXPECT_EQ(shown.exitCode, 0) << shown.screen;
+  EXPECT_TRUE(fs::exists(shown.dir / "s.png"));
+  ExpectTexts(shown.screen, {"SWR against 50 ohm",
+                             "Frequency (MHz)",
+                             "SWR",
+                             "1.5:1",
+                             "2:1",
+                             "3:1",
+                             "13.0",
+                             "13.2",
+                             "13.4",
+                             "13.6",
+                             "13.8",
+                             "14.0",
+                             "14.2",
+                             "14.4",
+                             "14.6",
+                             "14.8",
+                             "15.0",
+                             "Minimum SWR ",
+                             "2:1 band ",
+                             kCaption,
+                             kModel});
+  for (const char* number : {"1", "2", "4", "6", "8", "10"}) {
+    EXPECT_TRUE(AxisNumberAtLeft(shown.screen, number))
+        << "SWR axis number " << number << " not at the left of\n"
+        << shown.screen;
+  }
+  EXPECT_TRUE(shown.modesKept);
+}
+
+// No DIPOLE_GRAPHICS: the program asks tmux what it is (raw input for the wait), finds no
+// sixel and shows symbols; the terminal's modes are as before.
+TEST(ShowCharts, SweepSmithChartInTmuxAt80By25HasItsLabelsAsText) {
+  if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const Shown shown = RunInTmux(With(kSweep, {"--smith", "c.png", "--show"}),
+                                {"TERM=screen", "DIPOLE_GRAPHICS=", "KITTY_WINDOW_ID="});
+  EXPECT_EQ(shown.exitCode, 0) << shown.screen;
+  EXPECT_TRUE(fs::exists(shown.dir / "c.png"));
+  ExpectTexts(shown.screen, {"Input impedance, 13 to 15 MHz", "Normalised to Z0 = 50 ohm", "+j0.2",
+                             "+j0.5", "+j1", "+j2", "+j5", "-j0.2", "-j0.5", "-j1", "-j2", "-j5",
+                             "0.2", "0.5", "13.00 MHz", "15.00 MHz", kCaption, kModel});
+  EXPECT_TRUE(shown.modesKept);
+}
+
+// The standard output is the terminal, but --csv writes there too: exit 2, nothing drawn.
+TEST(ShowCharts, AnOutputOnTheStandardOutputIsRefused) {
+  if (!testing::TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+  const Shown shown =
+      RunInTmux(With(kSweep, {"--csv", "-", "--show"}), {"TERM=screen", "DIPOLE_GRAPHICS=symbols"});
+  EXPECT_EQ(shown.exitCode, 2) << shown.screen;
+  EXPECT_NE(shown.err.find("--show draws on the standard output, which --csv writes to"),
+            std::string::npos)
+      << shown.err;
+  EXPECT_EQ(shown.screen.find("\xE2\xA0"), std::string::npos) << shown.screen;
+  EXPECT_FALSE(fs::exists(shown.dir / "KERVANO.DAT"));
+}
+
+}  // namespace
+}  // namespace dipole
