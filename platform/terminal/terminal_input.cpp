@@ -52,6 +52,29 @@ bool TakeAttributesReport(std::string& bytes, std::string& report) {
   return false;
 }
 
+// Reads `fd` until a report is complete in `bytes` or the deadline passes; the report is
+// taken out into `report`, what else came stays in `bytes`. False when the input ended.
+bool AwaitAttributesReport(int fd, std::chrono::steady_clock::time_point deadline,
+                           std::string& bytes, std::string& report) {
+  while (!TakeAttributesReport(bytes, report)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{fd, POLLIN, 0};
+    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char buffer[256];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool Typable(int key) {
   return key == '\t' || (key >= 0x20 && key < 0x7f);
 }
@@ -69,22 +92,7 @@ std::string AskDeviceAttributesOf(int inputFd, int outputFd, int timeoutMs) {
   if (::write(outputFd, kAsk, sizeof kAsk - 1) != static_cast<ssize_t>(sizeof kAsk - 1)) return {};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string bytes, report;
-  while (!TakeAttributesReport(bytes, report)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd input{inputFd, POLLIN, 0};
-    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    char buffer[256];
-    const ssize_t got = ::read(inputFd, buffer, sizeof buffer);
-    if (got > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      break;
-    }
-  }
+  AwaitAttributesReport(inputFd, deadline, bytes, report);
   return report;
 }
 
@@ -102,23 +110,7 @@ std::string Terminal::AskDeviceAttributes(int timeoutMs) {
   Write("\x1b[c");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string bytes, report;
-  while (!TakeAttributesReport(bytes, report)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd input{options_.inputFd, POLLIN, 0};
-    const int ready = ::poll(&input, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    char buffer[256];
-    const ssize_t got = ::read(options_.inputFd, buffer, sizeof buffer);
-    if (got > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(got));
-    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      inputEnded_ = true;
-      break;
-    }
-  }
+  if (!AwaitAttributesReport(options_.inputFd, deadline, bytes, report)) inputEnded_ = true;
   // What came with the report, or instead of it, was typed: keys as always.
   if (!bytes.empty()) {
     decoder_.Feed(bytes);
