@@ -14,9 +14,10 @@ here=$(pwd)
 # What the program needs to build and run; the tests (and benchmarks) need more.
 program_packages=(cmake g++ make pkg-config libpng-dev libsdl2-dev libcairo2-dev libchafa-dev)
 # The tests add a second reader of Touchstone files (scikit-rf), a sixel terminal (xterm as a
-# VT340) and the peer antenna code the engines are checked against (nec2c).
+# VT340) and the peer antenna code the engines are checked against (nec2c); the bench/
+# scripts read the program's JSON with jq.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xdotool x11-apps python3
-               python3-scikit-rf xterm nec2c hyperfine)
+               python3-scikit-rf xterm nec2c hyperfine jq)
 packages=("${program_packages[@]}" "${test_packages[@]}")
 install_missing() {
   local missing=()
