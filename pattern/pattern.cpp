@@ -308,13 +308,34 @@ MainLobe FarField::FindMainLobe() const {
     int best = 0;
     for (int j = 1; j <= half; ++j)
       if (at(j) > at(best)) best = j;
-    lobe.takeoffDeg = GoldenMax(broadside, std::max(0, best - 1) * s, std::min(half, best + 1) * s);
-    peak = broadside(lobe.takeoffDeg);
-    // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
-    if (at(best) > peak) {
-      lobe.takeoffDeg = best * s;
-      peak = at(best);
+    // At four samples a lobe a sample lies within 0.7 dB of its lobe's peak, so a lobe that
+    // is really the highest may sample lower than another: refine every lobe whose sample
+    // is within 1 dB of the best (high over a good ground the lobes are nearly equal).
+    // Lobes equal to rounding (a perfect ground) give the takeoff at the lowest of them.
+    const double near = at(best) * std::pow(10.0, -0.1);
+    struct Top {
+      int index;
+      double deg, value;
+    };
+    std::vector<Top> tops{{best, best * s, at(best)}};
+    for (int j = 0; j <= half; ++j) {
+      const bool top = (j == 0 || at(j) >= at(j - 1)) && (j == half || at(j) >= at(j + 1));
+      if (!top || at(j) < near) continue;
+      const double e = GoldenMax(broadside, std::max(0, j - 1) * s, std::min(half, j + 1) * s);
+      // The grid may hold the exact peak (90 deg over a perfect ground at lambda/4).
+      if (const double value = broadside(e); value > at(j)) {
+        tops.push_back({j, e, value});
+      } else {
+        tops.push_back({j, j * s, at(j)});
+      }
     }
+    for (const Top& t : tops) peak = std::max(peak, t.value);
+    Top lowest = tops.front();
+    for (const Top& t : tops)
+      if (t.value >= peak * (1 - 1e-9) && (lowest.value < peak * (1 - 1e-9) || t.deg < lowest.deg))
+        lowest = t;
+    lobe.takeoffDeg = lowest.deg;
+    best = lowest.index;
     const double level = peak * std::pow(10.0, -0.3);
     // Walk the grid away from the peak to the first point below -3 dB, then bisect.
     for (int j = best; j >= 0; --j) {

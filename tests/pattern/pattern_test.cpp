@@ -350,6 +350,25 @@ TEST(Cuts, CoarseStepFindsTheSamePeakAndBeamwidth) {
   }
 }
 
+// High over a good ground the lobes are nearly equal (over a perfect ground equal): the
+// peak is the highest lobe's, however the search grid samples them, and the takeoff is the
+// lowest of equal lobes. A search that refined only the best grid sample reported 14.5 deg
+// 5 wavelengths over sea water, where the first lobe at 2.9 deg is 0.015 dB higher.
+TEST(Cuts, TheTakeoffIsTheLowestOfNearlyEqualLobes) {
+  for (const Ground ground :
+       {Ground{GroundKind::kPerfect, {}}, Ground{GroundKind::kHalfSpace, {5, 70}}}) {
+    for (const double heightWavelengths : {1.42, 5.0, 6.0, 8.05}) {
+      WireCurrent wire =
+          HalfWave(11, Interpolation::kSinusoidal, {}, heightWavelengths * kWavelength);
+      wire.ground = ground;  // the power scales the gains only
+      const Pattern p = Compute(wire, {.stepDeg = 0.05});
+      const double firstLobe = std::asin(1 / (4 * heightWavelengths)) / kDeg;
+      EXPECT_NEAR(p.takeoffDeg, firstLobe, 0.05) << heightWavelengths;
+      for (const CutPoint& e : p.elevation) EXPECT_LE(e.gainDbi, p.maxGainDbi + 1e-9) << e.deg;
+    }
+  }
+}
+
 TEST(Cuts, BroadsideCutIsSymmetricAboutTheZenith) {
   const Pattern p = Compute(Skewed());
   for (std::size_t i = 0; i < p.elevation.size(); ++i)
