@@ -16,9 +16,12 @@ bool IsPerfect(std::complex<double> epsC) {
   return !std::isfinite(std::abs(epsC));
 }
 
+// sqrt(eps_c - cos^2 psi), written as (eps_c - 1) + sin^2 psi: near grazing over a ground
+// close to free space the difference of eps_c and cos^2 psi cancels to 0 and would reflect
+// everything (+6 dB at 1e-10 rad over eps 1).
 std::complex<double> NormalWave(std::complex<double> epsC, double psi) {
-  const double c = std::cos(psi);
-  return std::sqrt(epsC - c * c);
+  const double s = std::sin(psi);
+  return std::sqrt((epsC - 1.0) + s * s);
 }
 
 }  // namespace

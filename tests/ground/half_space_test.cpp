@@ -66,6 +66,17 @@ TEST(Reflection, FreeSpaceBelowReflectsNothing) {
   }
 }
 
+TEST(Reflection, AGroundCloseToFreeSpaceReflectsNothingEvenNearGrazing) {
+  // Near grazing eps_c - cos^2 psi cancels in double precision unless it is formed as
+  // (eps_c - 1) + sin^2 psi; the cancelled form reflected the whole wave at 1e-10 rad.
+  for (const std::complex<double> epsC : {std::complex<double>(1, 0), {1, -1e-300}}) {
+    for (const double psi : {1e-12, 1e-10, 1e-8, 1e-4, 0.5, 1.5}) {
+      EXPECT_LT(std::abs(ground::ReflectionHorizontal(epsC, psi)), 1e-12) << psi;
+      EXPECT_LT(std::abs(ground::ReflectionVertical(epsC, psi)), 1e-12) << psi;
+    }
+  }
+}
+
 TEST(Reflection, LossyGroundNeverReflectsMoreThanItReceives) {
   for (const cd eps : {cd(5.0, -1.28), cd(13.0, -12.8), cd(20.0, -77.0), cd(81.0, -12800.0)}) {
     for (double psi = 0.0; psi <= kPi / 2; psi += 0.05) {
