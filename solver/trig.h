@@ -22,9 +22,9 @@ namespace dipole::solver {
 
 namespace trig_detail {
 
-// pi/2 = part 1 + part 2 + part 3 (- 6.3e-49). Parts 1 and 2 have 52 significant bits, so
-// k * part is exact for |k| < 2^12; part 3 has 53. All three are doubles, which the x87
-// loads far faster than 80-bit constants.
+// pi/2 = kHalfPiPart1 + kHalfPiPart2 + kHalfPiPart3 (- 6.3e-49). The first two have 52
+// significant bits, so k times either is exact for |k| < 2^12; the third has 53. All three
+// are doubles, which the x87 loads far faster than 80-bit constants.
 constexpr Real kHalfPiPart1 = 0xc90fdaa22168cp-51L;
 constexpr Real kHalfPiPart2 = 0x8d313198a2e03p-105L;
 constexpr Real kHalfPiPart3 = 0x1c1cd129024e09p-159L;
