@@ -128,4 +128,11 @@ void ShowCharts(const std::vector<ShownChart>& charts) {
   }
 }
 
+void AddChart(std::vector<PendingOutput>& files, std::vector<ShownChart>& shown,
+              const std::optional<std::filesystem::path>& file, bool show, chart::ChartSize size,
+              const std::function<void(platform::VectorCanvas&)>& draw) {
+  if (file) files.push_back({*file, RenderChart(*file, size, draw)});
+  if (show) shown.push_back({size, draw});
+}
+
 }  // namespace dipole::app

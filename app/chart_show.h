@@ -3,10 +3,13 @@
 // else braille symbols with every label written as terminal text in its cells).
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/chart_outputs.h"
 #include "chart/stroke_label.h"
 #include "chart/style.h"
 #include "platform/framebuffer.h"
@@ -20,6 +23,12 @@ struct ShownChart {
   chart::ChartSize size;  // the shape it is laid out for (the file's size)
   std::function<void(platform::VectorCanvas&)> draw;
 };
+
+// One chart of a run: rendered into `files` when `file` names one, kept in `shown` when
+// `show` (--show) asks for it in the terminal.
+void AddChart(std::vector<PendingOutput>& files, std::vector<ShownChart>& shown,
+              const std::optional<std::filesystem::path>& file, bool show, chart::ChartSize size,
+              const std::function<void(platform::VectorCanvas&)>& draw);
 
 // UsageError (exit 2) unless the standard output is a terminal that no output of the run
 // writes to (`--csv -`, /dev/stdout, the terminal's own device).

@@ -404,11 +404,7 @@ int RunCompareCommand(const std::vector<std::string>& args, const CommandContext
     data->second = SwrSeriesOf("measured", report.measured.curve.frequencyMHz,
                                report.measured.curve.impedance, report.z0);
     const auto draw = [data](platform::VectorCanvas& canvas) { chart::DrawSwrPlot(canvas, *data); };
-    if (request.swrGraph) {
-      files.push_back(
-          {*request.swrGraph, RenderChart(*request.swrGraph, chart::kSwrPlotSize, draw)});
-    }
-    if (request.show) shown.push_back({chart::kSwrPlotSize, draw});
+    AddChart(files, shown, request.swrGraph, request.show, chart::kSwrPlotSize, draw);
   }
   if (request.smithChart || showBoth) {
     auto data = std::make_shared<chart::SmithChartData>();
@@ -423,11 +419,7 @@ int RunCompareCommand(const std::vector<std::string>& args, const CommandContext
     const auto draw = [data](platform::VectorCanvas& canvas) {
       chart::DrawSmithChart(canvas, *data);
     };
-    if (request.smithChart) {
-      files.push_back(
-          {*request.smithChart, RenderChart(*request.smithChart, chart::kSmithChartSize, draw)});
-    }
-    if (request.show) shown.push_back({chart::kSmithChartSize, draw});
+    AddChart(files, shown, request.smithChart, request.show, chart::kSmithChartSize, draw);
   }
   WriteTogether(files);
   warnings.Print(std::cerr, "compare");

@@ -285,11 +285,7 @@ int RunPatternCommand(const std::vector<std::string>& args, const CommandContext
     const auto draw = [&data](platform::VectorCanvas& canvas) {
       chart::DrawPatternPlot(canvas, *data);
     };
-    if (request.graphFile) {
-      files.push_back(
-          {*request.graphFile, RenderChart(*request.graphFile, chart::kPatternPlotSize, draw)});
-    }
-    if (request.show) shown.push_back({chart::kPatternPlotSize, draw});
+    AddChart(files, shown, request.graphFile, request.show, chart::kPatternPlotSize, draw);
   }
   WriteTogether(files);
   warnings.Print(std::cerr, "pattern");

@@ -83,11 +83,7 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
       const auto draw = [data](platform::VectorCanvas& canvas) {
         chart::DrawSwrPlot(canvas, *data);
       };
-      if (request.swrGraphFile) {
-        outputs.push_back(
-            {*request.swrGraphFile, RenderChart(*request.swrGraphFile, chart::kSwrPlotSize, draw)});
-      }
-      if (request.show) shown->push_back({chart::kSwrPlotSize, draw});
+      AddChart(outputs, *shown, request.swrGraphFile, request.show, chart::kSwrPlotSize, draw);
     }
     if (request.smithFile || showBoth) {
       auto data = std::make_shared<chart::SmithChartData>();
@@ -99,11 +95,7 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
       const auto draw = [data](platform::VectorCanvas& canvas) {
         chart::DrawSmithChart(canvas, *data);
       };
-      if (request.smithFile) {
-        outputs.push_back(
-            {*request.smithFile, RenderChart(*request.smithFile, chart::kSmithChartSize, draw)});
-      }
-      if (request.show) shown->push_back({chart::kSmithChartSize, draw});
+      AddChart(outputs, *shown, request.smithFile, request.show, chart::kSmithChartSize, draw);
     }
     return outputs;
   };
