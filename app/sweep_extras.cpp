@@ -9,6 +9,7 @@
 
 #include "analysis/model_pattern.h"
 #include "analysis/model_point.h"
+#include "app/accurate_sweep.h"
 #include "app/chart_outputs.h"
 #include "app/number_format.h"
 #include "chart/smith_chart.h"
@@ -104,13 +105,8 @@ SweepOutputs::FinalOutputs FrequencySweepOutputs(const SweepRequest& request,
 SolvedPoints AddPatternColumns(SweepOutputs& outputs, const SweepRequest& request,
                                const solver::GaussRule* rule) {
   const driver::RunParameters& p = request.parameters;
-  analysis::DipoleSetting setting;
-  setting.frequencyMHz = p.frequencyMHz;
-  setting.lengthMetres = p.lengthMetres;
-  setting.radiusCm = p.radiusCm;
-  setting.height = p.startValue;
-  setting.conductivity = p.groundConductivity;
-  setting.permittivity = p.relativePermittivity;
+  analysis::DipoleSetting setting = SettingOf(p);
+  setting.height = p.startValue;  // a height sweep's first height
   // Classic: one current per mode count the sweep's retry ends with (one in practice: the
   // free-space solve is the same at every height). Accurate: the row's own point.
   auto currents = std::make_shared<std::map<int16_t, analysis::ModelPoint>>();
