@@ -42,6 +42,25 @@ namespace {
 
 constexpr Real kLightSpeedMHzMetres = 299.792458L;  // c in m * MHz, the accurate engine's
 
+// The dipole of the search at one length and frequency.
+DipoleSetting SettingAt(const ResonateSetting& setting, Real lengthMetres, Real frequencyMHz) {
+  DipoleSetting d;
+  d.frequencyMHz = frequencyMHz;
+  d.lengthMetres = lengthMetres;
+  d.radiusCm = setting.radiusCm;
+  d.height = setting.height;
+  d.perfectGround = setting.perfectGround;
+  d.conductivity = setting.conductivity;
+  d.permittivity = setting.permittivity;
+  return d;
+}
+
+// The engine's warnings, each once however many solves gave it.
+void AddNewWarnings(std::vector<std::string>& into, const std::vector<std::string>& from) {
+  for (const std::string& w : from)
+    if (std::find(into.begin(), into.end(), w) == into.end()) into.push_back(w);
+}
+
 bool NonNegative(const PointSample& s) {
   return s.input.im >= 0;
 }
@@ -58,20 +77,9 @@ class AccurateSampler {
     // centre at the resonance): the engine is deterministic, so once is enough.
     const auto key = std::make_tuple(lengthMetres, frequencyMHz, segments);
     if (const auto it = solved_.find(key); it != solved_.end()) return it->second;
-    DipoleSetting d;
-    d.frequencyMHz = frequencyMHz;
-    d.lengthMetres = lengthMetres;
-    d.radiusCm = setting_.radiusCm;
-    d.height = setting_.height;
-    d.perfectGround = setting_.perfectGround;
-    d.conductivity = setting_.conductivity;
-    d.permittivity = setting_.permittivity;
-    const ModelPoint p = solver_.SolveWithSegments(d, segments);
-    for (const std::string& w : p.warnings) {
-      if (std::find(warnings_.begin(), warnings_.end(), w) == warnings_.end()) {
-        warnings_.push_back(w);
-      }
-    }
+    const ModelPoint p =
+        solver_.SolveWithSegments(SettingAt(setting_, lengthMetres, frequencyMHz), segments);
+    AddNewWarnings(warnings_, p.warnings);
     return Remember(lengthMetres, frequencyMHz, p);
   }
 
@@ -232,22 +240,10 @@ ResonateReport ComputeAccurateResonateReport(ModelSolver& solver, const Resonate
                               (root->after.lengthMetres - root->before.lengthMetres);
       }
     }
-    DipoleSetting d;
-    d.frequencyMHz = f;
-    d.lengthMetres = at;
-    d.radiusCm = setting.radiusCm;
-    d.height = setting.height;
-    d.perfectGround = setting.perfectGround;
-    d.conductivity = setting.conductivity;
-    d.permittivity = setting.permittivity;
-    const ModelPoint chosen = solver.SolveWithSegments(d, 0);
+    const ModelPoint chosen = solver.SolveWithSegments(SettingAt(setting, at, f), 0);
     segments = chosen.segments;
     if (!chosen.singular) sample.Remember(at, f, chosen);
-    for (const std::string& w : chosen.warnings) {
-      if (std::find(report.warnings.begin(), report.warnings.end(), w) == report.warnings.end()) {
-        report.warnings.push_back(w);
-      }
-    }
+    AddNewWarnings(report.warnings, chosen.warnings);
   }
   report.segments = segments;
 
