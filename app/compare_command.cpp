@@ -312,9 +312,7 @@ int RunCompareCommand(const std::vector<std::string>& args, const CommandContext
   const platform::DataDirectories& directories = context.dataDirectories;
   const bool classic = request.choice.model == analysis::Model::kClassic;
   if (classic) {
-    inputs.push_back(
-        {"the rule file",
-         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+    inputs.push_back(RuleFileInput(directories));
   }
   CheckOutputsBeforeTheRun(outputs, inputs, directories);
   if (request.show) RequireShowTerminal(outputs);

@@ -18,6 +18,11 @@ std::vector<platform::NamedPath> ProgramDataFiles(const platform::DataDirectorie
   return files;
 }
 
+platform::NamedPath RuleFileInput(const platform::DataDirectories& directories) {
+  return {"the rule file",
+          platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))};
+}
+
 void CheckOutputsBeforeTheRun(const std::vector<platform::NamedPath>& outputs,
                               std::vector<platform::NamedPath> inputs,
                               const platform::DataDirectories& directories) {

@@ -17,6 +17,10 @@ namespace dipole::app {
 // --model classic, plot), even by a run that does not read it itself.
 std::vector<platform::NamedPath> ProgramDataFiles(const platform::DataDirectories& directories);
 
+// The rule file the classic model will read, found now (a missing one stops the run before
+// any output), as an input no output may land on.
+platform::NamedPath RuleFileInput(const platform::DataDirectories& directories);
+
 // Two outputs on one file, or an output on an input: UsageError (exit 2) naming both. An
 // output that cannot be written (a directory, a read-only file, a missing directory, a file
 // whose owner could not be kept): the writer's RunTimeError (exit 1), now rather than after

@@ -250,9 +250,7 @@ int RunPatternCommand(const std::vector<std::string>& args, const CommandContext
   const bool classic = request.choice.model == analysis::Model::kClassic;
   std::vector<platform::NamedPath> inputs;
   if (classic) {
-    inputs.push_back(
-        {"the rule file",
-         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+    inputs.push_back(RuleFileInput(directories));
   }
   CheckOutputsBeforeTheRun(outputs, inputs, directories);
   if (request.show) RequireShowTerminal(outputs);

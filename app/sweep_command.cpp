@@ -88,9 +88,7 @@ int RunSweepCommand(const std::vector<std::string>& args, const CommandContext& 
   // and no output may land on one of them or on another output.
   std::vector<platform::NamedPath> inputs;
   if (classic) {
-    inputs.push_back(
-        {"the rule file",
-         platform::LocateDataFile(directories, solver::GaussRuleFileName(solver::kGaussOrder))});
+    inputs.push_back(RuleFileInput(directories));
   }
   std::vector<platform::NamedPath> written = {{"--data", request.dataFile}};
   std::filesystem::path config;
